@@ -1,0 +1,7 @@
+#include "cli/options.h"
+
+namespace duo {
+
+CommandLine ParseCommandLine(std::span<const char* const>, const char*) { return {}; }
+
+}  // namespace duo

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+namespace duo {
+
+struct Options {
+  bool quiet = false;   // no tones and no bell; the timing stays
+  bool ascii = false;   // ASCII stand-ins for the suit symbols and half blocks
+  bool colour = true;   // false: no colours, card faces in reverse video
+};
+
+struct CommandLine {
+  enum class Action { Play, Help, Version, Fail };
+  Action action = Action::Play;
+  Options options;
+  std::string message;  // Help, Version: the text for stdout; Fail: the line for stderr
+  int status = 0;       // the exit status for Help, Version and Fail
+};
+
+// Reads the arguments after the program name; `noColor` is the NO_COLOR variable or null.
+CommandLine ParseCommandLine(std::span<const char* const> arguments, const char* noColor);
+
+}  // namespace duo

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "console/ports.h"
+#include "console/screen.h"
+
+namespace duo {
+
+enum class EndLine : bool { No, Yes };
+
+// Length of one clock tick, the unit of tone durations.
+inline constexpr double kTickSeconds = 1.0 / 18.2;
+// How long one Beep holds the program, so that five in a row are heard apart.
+inline constexpr double kBeepSeconds = 0.25;
+// The longest line AskText and AskNumber take.
+inline constexpr int kMaxLineLength = 255;
+
+// The text screen, keyboard and speaker that every screen of the game uses. All the rules of
+// writing, reading and tone timing live here; the ports only show, deliver and sound.
+class Console {
+ public:
+  Console(Display& display, Keyboard& keyboard, Speaker& speaker);
+
+  void ClearScreen();
+  void MoveCursor(int row, int column);
+  void SetColour(int foreground, int background);
+  void PrintText(std::string_view text, EndLine endLine);
+  void PrintNumber(float number, EndLine endLine);
+  void PrintBlanks(int count);
+  std::string AskText(std::string_view prompt);
+  float AskNumber(std::string_view prompt);
+  void Beep();
+  void PlayTone(int frequency, float ticks);
+  // Stops a sounding tone and drops the one waiting, if any.
+  void StopTone();
+  // Makes the display show the model now.
+  void Flush();
+
+  const Screen& View() const { return screen_; }
+
+ private:
+  void PutCharacter(std::uint8_t code);
+  void NewLine();
+  void ScrollUp();
+  void WaitForTones();
+  std::string ReadLine();
+  void EraseLastTyped(std::vector<std::pair<int, int>>& typed);
+  void RefuseLine();
+
+  Display& display_;
+  Keyboard& keyboard_;
+  Speaker& speaker_;
+  Screen screen_;
+  std::uint8_t foreground_ = 7;
+  std::uint8_t background_ = 0;
+  int scrolls_ = 0;  // rows scrolled so far, so that a line being typed can follow its echo
+
+  // The tone timeline: the end of the tone last queued, and the series it belongs to. A series
+  // is timed from its start and the running total of its ticks, so its length does not drift.
+  double toneEnd_ = 0;
+  double seriesStart_ = 0;
+  double seriesTicks_ = 0;
+};
+
+}  // namespace duo

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "console/screen.h"
+
+namespace duo {
+
+// The Console reaches the terminal, the keyboard, the speaker and the clock only through these
+// ports: the real ones live in terminal/ and sound/, fakes for tests in tests/support/.
+
+// Shows the cell model. Show is called before the program blocks (on a key or a tone) and
+// whenever the model must be visible; an implementation redraws only what changed.
+class Display {
+ public:
+  virtual ~Display() = default;
+  virtual void Show(const Screen& screen) = 0;
+  virtual void Bell() = 0;  // the terminal's own bell
+};
+
+struct Key {
+  enum class Kind {
+    Character,  // printable ASCII, in `character`
+    Backspace,
+    Enter,
+    Other,  // anything else: arrows, function keys, control keys, non-ASCII; types nothing
+    End,    // input has ended for good (end of file, the terminal went away)
+  };
+  Kind kind = Kind::Other;
+  char character = 0;
+};
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // Blocks until a key is there. May throw SessionEnd when a signal ends the program.
+  virtual Key NextKey() = 0;
+};
+
+struct TimeOfDay {
+  int hours = 0;       // 0-23
+  int minutes = 0;     // 0-59
+  int seconds = 0;     // 0-59
+  int hundredths = 0;  // 0-99
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Steady time in seconds from an arbitrary start; never jumps with the time of day.
+  virtual double Now() = 0;
+  // Sleeps until Now() >= t, or until wakeFd (when not -1) is readable. Never spins.
+  // May throw SessionEnd when a signal ends the program.
+  virtual void WaitUntil(double t, int wakeFd = -1) = 0;
+  virtual TimeOfDay TimeOfDayNow() = 0;
+};
+
+// A tone on the speaker's timeline, from `start` to `end` in seconds of Speaker::Now().
+struct Tone {
+  int frequency = 0;
+  double start = 0;
+  double end = 0;
+};
+
+class Speaker {
+ public:
+  virtual ~Speaker() = default;
+  // The time on the timeline that tones are scheduled on (the steady clock, or the samples the
+  // audio device has played).
+  virtual double Now() = 0;
+  // Sleeps until Now() >= t. May throw SessionEnd when a signal ends the program.
+  virtual void WaitUntil(double t) = 0;
+  // How long before a tone's end the next one must be queued so that no gap is heard.
+  virtual double Lead() const { return 0; }
+  // Queues a tone; its start is never before the end of the tone queued before it.
+  virtual void Start(const Tone& tone) = 0;
+  // Drops the sounding tone and any waiting one at once.
+  virtual void Stop() = 0;
+  // Sounds the bell; returns at once.
+  virtual void Bell() = 0;
+};
+
+// Thrown by a port when the program must end now (a signal, the terminal gone); main() catches it,
+// restores the terminal and exits with `status`.
+struct SessionEnd {
+  int status = 0;
+};
+
+}  // namespace duo

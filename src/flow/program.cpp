@@ -1,0 +1,10 @@
+#include "flow/program.h"
+
+namespace duo {
+
+int RunProgram(Console& console, Clock&) {
+  console.ClearScreen();
+  return 0;
+}
+
+}  // namespace duo

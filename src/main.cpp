@@ -1,0 +1,59 @@
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <span>
+
+#include "cli/options.h"
+#include "console/console.h"
+#include "console/ports.h"
+#include "flow/program.h"
+#include "sound/open_speaker.h"
+#include "terminal/terminal.h"
+
+namespace {
+
+int Play(const duo::Options& options) {
+  if (auto problem = duo::CheckTerminal()) {
+    std::fprintf(stderr, "duo-drop: %s\n", problem->c_str());
+    return 1;
+  }
+  duo::Terminal terminal({.ascii = options.ascii, .colour = options.colour});
+  try {
+    auto speaker = duo::OpenSpeaker(terminal.clock(), terminal.display(), options.quiet);
+    terminal.Open();
+    duo::Console console(terminal.display(), terminal.keyboard(), *speaker);
+    int status = 0;
+    try {
+      status = duo::RunProgram(console, terminal.clock());
+    } catch (const duo::SessionEnd& end) {
+      status = end.status;
+    }
+    console.StopTone();
+    terminal.Close();
+    return status;
+  } catch (const duo::SessionEnd& end) {
+    terminal.Close();
+    return end.status;
+  } catch (const std::exception& error) {
+    terminal.Close();
+    std::fprintf(stderr, "duo-drop: %s\n", error.what());
+    return 1;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::span<const char* const> arguments(argv + 1, argc > 0 ? argc - 1 : 0);
+  duo::CommandLine line = duo::ParseCommandLine(arguments, std::getenv("NO_COLOR"));
+  switch (line.action) {
+    case duo::CommandLine::Action::Play:
+      return Play(line.options);
+    case duo::CommandLine::Action::Fail:
+      std::fputs(line.message.c_str(), stderr);
+      return line.status;
+    default:
+      std::fputs(line.message.c_str(), stdout);
+      return line.status;
+  }
+}

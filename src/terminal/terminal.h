@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "console/ports.h"
+
+namespace duo {
+
+struct TerminalOptions {
+  bool ascii = false;
+  bool colour = true;
+};
+
+// Why the program cannot run in this terminal (standard input or output not a terminal, an
+// unusable TERM), or nothing when it can.
+std::optional<std::string> CheckTerminal();
+
+// The real terminal behind the Console's ports. Constructing it installs the signal handling and
+// the clock; Open() takes the terminal over, Close() (or the destructor) gives it back as it was.
+class Terminal {
+ public:
+  explicit Terminal(const TerminalOptions& options);
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  Clock& clock();
+  Display& display();
+  Keyboard& keyboard();
+  void Open();
+  void Close();
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace duo
