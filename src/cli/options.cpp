@@ -1,7 +1,131 @@
 #include "cli/options.h"
 
-namespace duo {
+#include <array>
+#include <cstdio>
+#include <optional>
+#include <string_view>
 
-CommandLine ParseCommandLine(std::span<const char* const>, const char*) { return {}; }
+#include "cli/usage.h"
+
+namespace duo {
+namespace {
+
+enum class Flag { Quiet, Ascii, NoColour, Help, Version };
+
+struct KnownOption {
+  std::string_view name;
+  Flag flag;
+};
+
+// Long names only, matched exactly: an abbreviation that works today could become ambiguous when
+// an option is added.
+constexpr std::array<KnownOption, 5> kKnownOptions{{
+    {"--quiet", Flag::Quiet},
+    {"--ascii", Flag::Ascii},
+    {"--no-color", Flag::NoColour},
+    {"--help", Flag::Help},
+    {"--version", Flag::Version},
+}};
+
+std::optional<Flag> FindFlag(std::string_view name) {
+  for (const KnownOption& known : kKnownOptions) {
+    if (known.name == name) {
+      return known.flag;
+    }
+  }
+  return std::nullopt;
+}
+
+// The argument goes back to the user's terminal on stderr, so control bytes are shown escaped
+// rather than sent as they are.
+std::string Shown(std::string_view argument) {
+  std::string shown;
+  for (char c : argument) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      std::array<char, 5> escaped{};
+      std::snprintf(escaped.data(), escaped.size(), "\\x%02x", byte);
+      shown += escaped.data();
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+CommandLine Failure(const std::string& problem) {
+  CommandLine line;
+  line.action = CommandLine::Action::Fail;
+  line.message = "duo-drop: " + problem + "; see 'duo-drop --help'\n";
+  line.status = 2;
+  return line;
+}
+
+std::string ProblemWithOption(std::string_view argument) {
+  std::string_view name = argument.substr(0, argument.find('='));
+  if (name.size() < argument.size() && FindFlag(name)) {
+    return "option '" + Shown(name) + "' takes no value";
+  }
+  return "unknown option '" + Shown(argument) + "'";
+}
+
+bool IsOption(std::string_view argument) {
+  return argument.size() > 1 && argument[0] == '-';
+}
+
+struct Requests {
+  bool help = false;
+  bool version = false;
+};
+
+void Apply(Flag flag, Options& options, Requests& requests) {
+  switch (flag) {
+    case Flag::Quiet:
+      options.quiet = true;
+      break;
+    case Flag::Ascii:
+      options.ascii = true;
+      break;
+    case Flag::NoColour:
+      options.colour = false;
+      break;
+    case Flag::Help:
+      requests.help = true;
+      break;
+    case Flag::Version:
+      requests.version = true;
+      break;
+  }
+}
+
+}  // namespace
+
+// The whole command line is checked before anything is acted on, so a bad argument anywhere
+// fails even next to --help; then --help goes before --version.
+CommandLine ParseCommandLine(std::span<const char* const> arguments, const char* noColor) {
+  CommandLine line;
+  line.options.colour = noColor == nullptr || *noColor == '\0';
+  Requests requests;
+  bool optionsEnded = false;
+  for (std::string_view argument : arguments) {
+    if (!optionsEnded && argument == "--") {
+      optionsEnded = true;
+    } else if (optionsEnded || !IsOption(argument)) {
+      return Failure("unexpected argument '" + Shown(argument) + "'");
+    } else if (auto flag = FindFlag(argument)) {
+      Apply(*flag, line.options, requests);
+    } else {
+      return Failure(ProblemWithOption(argument));
+    }
+  }
+  if (requests.help) {
+    line.action = CommandLine::Action::Help;
+    line.message = UsageText();
+  } else if (requests.version) {
+    line.action = CommandLine::Action::Version;
+    line.message = VersionText();
+  }
+  return line;
+}
 
 }  // namespace duo

@@ -6,9 +6,9 @@
 namespace duo {
 
 struct Options {
-  bool quiet = false;   // no tones and no bell; the timing stays
-  bool ascii = false;   // ASCII stand-ins for the suit symbols and half blocks
-  bool colour = true;   // false: no colours, card faces in reverse video
+  bool quiet = false;  // no tones and no bell; the timing stays
+  bool ascii = false;  // ASCII stand-ins for the suit symbols and half blocks
+  bool colour = true;  // false: no colours, card faces in reverse video
 };
 
 struct CommandLine {

@@ -1,0 +1,27 @@
+#include "cli/usage.h"
+
+namespace duo {
+
+std::string UsageText() {
+  return "Usage: duo-drop [OPTION]...\n"
+         "A solitaire card game for the terminal: take away the last two cards dealt\n"
+         "whenever their values add up to an even number, and clear the table to win.\n"
+         "\n"
+         "  --quiet      no tones and no bell\n"
+         "  --ascii      ASCII stand-ins for the suit symbols and half blocks\n"
+         "  --no-color   no colours; also when NO_COLOR is set and not empty\n"
+         "  --help       show this help and exit\n"
+         "  --version    show the version and exit\n"
+         "  --           end of the options (the game takes no other arguments)\n"
+         "\n"
+         "In the game, type the place number under the right-hand card of an even pair\n"
+         "and press ENTER, or press ENTER alone to deal the next card.\n"
+         "Exit status: 0 normal end, 1 no usable terminal, 2 bad usage.\n"
+         "More in the manual page: man 6 duo-drop\n";
+}
+
+std::string VersionText() {
+  return "duo-drop " DUO_DROP_VERSION "\n";
+}
+
+}  // namespace duo

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/options.h"
+#include "cli/usage.h"
+
+namespace duo {
+namespace {
+
+using Action = CommandLine::Action;
+
+CommandLine Parse(const std::vector<const char*>& arguments, const char* noColor = nullptr) {
+  return ParseCommandLine(arguments, noColor);
+}
+
+struct Accepted {
+  std::vector<const char*> arguments;
+  const char* noColor;
+  Action action;
+  bool quiet;
+  bool ascii;
+  bool colour;
+};
+
+TEST(CommandLineTest, AcceptedCommandLines) {
+  const Accepted cases[] = {
+      {{}, nullptr, Action::Play, false, false, true},
+      {{"--quiet"}, nullptr, Action::Play, true, false, true},
+      {{"--ascii"}, nullptr, Action::Play, false, true, true},
+      {{"--no-color"}, nullptr, Action::Play, false, false, false},
+      {{"--no-color", "--quiet", "--ascii"}, nullptr, Action::Play, true, true, false},
+      {{"--quiet", "--quiet"}, nullptr, Action::Play, true, false, true},
+      {{}, "", Action::Play, false, false, true},
+      {{}, "1", Action::Play, false, false, false},
+      {{}, "0", Action::Play, false, false, false},
+      {{"--ascii"}, "yes", Action::Play, false, true, false},
+      {{"--"}, nullptr, Action::Play, false, false, true},
+      {{"--quiet", "--"}, nullptr, Action::Play, true, false, true},
+      {{"--help"}, nullptr, Action::Help, false, false, true},
+      {{"--version"}, nullptr, Action::Version, false, false, true},
+      {{"--version", "--help"}, nullptr, Action::Help, false, false, true},
+      {{"--quiet", "--version"}, "1", Action::Version, true, false, false},
+  };
+  for (const Accepted& c : cases) {
+    std::string shown = ::testing::PrintToString(c.arguments) +
+                        " NO_COLOR=" + (c.noColor ? '"' + std::string(c.noColor) + '"' : "unset");
+    CommandLine line = Parse(c.arguments, c.noColor);
+    EXPECT_EQ(line.action, c.action) << shown;
+    EXPECT_EQ(line.options.quiet, c.quiet) << shown;
+    EXPECT_EQ(line.options.ascii, c.ascii) << shown;
+    EXPECT_EQ(line.options.colour, c.colour) << shown;
+    EXPECT_EQ(line.status, 0) << shown;
+  }
+}
+
+TEST(CommandLineTest, HelpAndVersionCarryTheirTexts) {
+  EXPECT_EQ(Parse({"--help"}).message, UsageText());
+  EXPECT_EQ(Parse({"--version"}).message, "duo-drop " DUO_DROP_VERSION "\n");
+  EXPECT_TRUE(Parse({}).message.empty());
+}
+
+TEST(CommandLineTest, UsageNamesEveryOptionTheParserTakes) {
+  std::string usage = UsageText();
+  for (const char* option :
+       {"--quiet", "--ascii", "--no-color", "--help", "--version", "NO_COLOR"}) {
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  }
+  EXPECT_EQ(usage.rfind("Usage: duo-drop", 0), 0u);
+  EXPECT_EQ(usage.back(), '\n');
+}
+
+struct Refused {
+  std::vector<const char*> arguments;
+  std::string problem;
+};
+
+TEST(CommandLineTest, RefusedCommandLinesNameTheFirstBadArgument) {
+  const Refused cases[] = {
+      {{"--x"}, "unknown option '--x'"},
+      {{"-q"}, "unknown option '-q'"},
+      {{"-h"}, "unknown option '-h'"},
+      {{"--QUIET"}, "unknown option '--QUIET'"},
+      {{"--vers"}, "unknown option '--vers'"},
+      {{"--no-colour"}, "unknown option '--no-colour'"},
+      {{"---quiet"}, "unknown option '---quiet'"},
+      {{"--quiet=yes"}, "option '--quiet' takes no value"},
+      {{"--help="}, "option '--help' takes no value"},
+      {{"--colour=none"}, "unknown option '--colour=none'"},
+      {{"game"}, "unexpected argument 'game'"},
+      {{"-"}, "unexpected argument '-'"},
+      {{""}, "unexpected argument ''"},
+      {{"--", "--quiet"}, "unexpected argument '--quiet'"},
+      {{"--", "--"}, "unexpected argument '--'"},
+      {{"--quiet", "--bad", "stray"}, "unknown option '--bad'"},
+      {{"stray", "--bad"}, "unexpected argument 'stray'"},
+      {{"--help", "--bad"}, "unknown option '--bad'"},
+      {{"--bad", "--version"}, "unknown option '--bad'"},
+      {{"--\x1b[2J"}, "unknown option '--\\x1b[2J'"},
+      {{"a\nb\x7f"}, "unexpected argument 'a\\x0ab\\x7f'"},
+  };
+  for (const Refused& c : cases) {
+    std::string shown = ::testing::PrintToString(c.arguments);
+    CommandLine line = Parse(c.arguments, "1");
+    EXPECT_EQ(line.action, Action::Fail) << shown;
+    EXPECT_EQ(line.status, 2) << shown;
+    EXPECT_EQ(line.message, "duo-drop: " + c.problem + "; see 'duo-drop --help'\n") << shown;
+  }
+}
+
+}  // namespace
+}  // namespace duo
