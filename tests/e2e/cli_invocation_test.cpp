@@ -1,0 +1,122 @@
+// The command line as a new user meets it: the built program run with a plain environment,
+// its two output streams and its exit status read apart.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+  std::string out;
+  std::string err;
+  int status = -1;
+};
+
+std::string ReadAll(int fd) {
+  std::string text;
+  char buffer[4096];
+  ssize_t got = 0;
+  while ((got = read(fd, buffer, sizeof buffer)) > 0) {
+    text.append(buffer, static_cast<size_t>(got));
+  }
+  close(fd);
+  return text;
+}
+
+// Standard input is /dev/null, as from a script; the outputs are small enough to sit in the
+// pipes until the program ends, so reading one after the other cannot block.
+Outcome RunDuoDrop(std::vector<std::string> arguments, std::vector<std::string> environment = {}) {
+  environment.insert(environment.end(), {"PATH=/usr/bin:/bin", "TERM=xterm", "LANG=C.UTF-8"});
+  arguments.insert(arguments.begin(), DUO_DROP_BINARY);
+  std::vector<char*> argv;
+  for (std::string& a : arguments)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& e : environment)
+    envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  int out[2];
+  int err[2];
+  if (pipe(out) != 0 || pipe(err) != 0)
+    return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  for (int fd : {out[0], out[1], err[0], err[1]})
+    posix_spawn_file_actions_addclose(&actions, fd);
+  pid_t pid = 0;
+  int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  close(err[1]);
+  Outcome outcome;
+  outcome.out = ReadAll(out[0]);
+  outcome.err = ReadAll(err[0]);
+  int wait = 0;
+  if (spawned == 0 && waitpid(pid, &wait, 0) == pid && WIFEXITED(wait)) {
+    outcome.status = WEXITSTATUS(wait);
+  }
+  return outcome;
+}
+
+TEST(CommandLineE2E, HelpShowsUsageOnStdout) {
+  Outcome run = RunDuoDrop({"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out.rfind("Usage: duo-drop", 0), 0u) << run.out;
+  for (const char* option : {"--quiet", "--ascii", "--no-color", "--version"}) {
+    EXPECT_NE(run.out.find(option), std::string::npos) << option;
+  }
+}
+
+TEST(CommandLineE2E, VersionComesFromTheBuild) {
+  Outcome run = RunDuoDrop({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "duo-drop " DUO_DROP_VERSION);
+}
+
+TEST(CommandLineE2E, BadUsageIsOneLineOnStderrWithStatus2) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"--colour"}, "duo-drop: unknown option '--colour'; see 'duo-drop --help'\n"},
+      {{"-h"}, "duo-drop: unknown option '-h'; see 'duo-drop --help'\n"},
+      {{"--quiet", "easy"}, "duo-drop: unexpected argument 'easy'; see 'duo-drop --help'\n"},
+      {{"--help", "--bogus"}, "duo-drop: unknown option '--bogus'; see 'duo-drop --help'\n"},
+  };
+  for (const Case& c : cases) {
+    Outcome run = RunDuoDrop(c.arguments);
+    EXPECT_EQ(run.status, 2) << c.line;
+    EXPECT_EQ(run.out, "") << c.line;
+    EXPECT_EQ(run.err, c.line);
+  }
+}
+
+// Accepted options go on to the game, which needs a terminal: without one the program says so
+// and ends with status 1, not with a usage error.
+TEST(CommandLineE2E, AcceptedOptionsReachTheGame) {
+  const std::vector<std::string> commandLines[] = {
+      {}, {"--"}, {"--quiet", "--ascii", "--no-color"}};
+  for (const auto& arguments : commandLines) {
+    Outcome run = RunDuoDrop(arguments, {"NO_COLOR=1"});
+    std::string shown = ::testing::PrintToString(arguments);
+    EXPECT_EQ(run.status, 1) << shown;
+    EXPECT_EQ(run.out, "") << shown;
+    EXPECT_EQ(run.err.rfind("duo-drop: ", 0), 0u) << shown << run.err;
+    EXPECT_EQ(run.err.find("--help"), std::string::npos) << shown << run.err;
+  }
+}
+
+}  // namespace
