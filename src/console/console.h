@@ -57,7 +57,8 @@ class Console {
   Screen screen_;
   std::uint8_t foreground_ = 7;
   std::uint8_t background_ = 0;
-  int scrolls_ = 0;  // rows scrolled so far, so that a line being typed can follow its echo
+  int scrolls_ = 0;    // rows scrolled so far, so that a line being typed can follow its echo
+  bool dirty_ = true;  // the model has changed since the display last showed it
 
   // The tone timeline: the end of the tone last queued, and the series it belongs to. A series
   // is timed from its start and the running total of its ticks, so its length does not drift.

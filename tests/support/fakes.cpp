@@ -6,7 +6,7 @@ namespace duo::test {
 
 void FakeClock::WaitUntil(double t, int) {
   waits.push_back(t);
-  now = std::max(now, t);
+  now = std::max(now, t + overshoot);
 }
 
 Key ScriptedKeyboard::NextKey() {
@@ -42,7 +42,9 @@ void ScriptedKeyboard::TypeLine(std::string_view line) {
   Add(Key{Key::Kind::Enter});
 }
 
-std::string RowText(const Screen& screen, int row) { return TextAt(screen, row, 1, kScreenColumns); }
+std::string RowText(const Screen& screen, int row) {
+  return TextAt(screen, row, 1, kScreenColumns);
+}
 
 std::string TextAt(const Screen& screen, int row, int column, int length) {
   std::string text;

@@ -19,6 +19,7 @@ class FakeClock : public Clock {
   TimeOfDay TimeOfDayNow() override { return timeOfDay; }
 
   double now = 1000.0;
+  double overshoot = 0;  // how late every wait wakes, as a loaded machine would
   TimeOfDay timeOfDay{12, 34, 56, 50};
   std::vector<double> waits;  // each target time asked for
 };
@@ -60,8 +61,8 @@ class MemoryDisplay : public Display {
 class ScriptedKeyboard : public Keyboard {
  public:
   Key NextKey() override;
-  void Type(std::string_view keys);           // adds keys to the script
-  void TypeLine(std::string_view line);       // adds the keys and ENTER
+  void Type(std::string_view keys);      // adds keys to the script
+  void TypeLine(std::string_view line);  // adds the keys and ENTER
   void Add(Key key) { keys_.push_back(key); }
   bool Exhausted() const { return keys_.empty(); }
   // Called before each key is given, e.g. to look at the screen at a prompt.

@@ -1,0 +1,209 @@
+#include "console/console.h"
+
+#include <algorithm>
+
+#include "console/number_format.h"
+#include "console/reply.h"
+
+namespace duo {
+namespace {
+
+// The status the program ends with when the keyboard reports that input is gone for good.
+constexpr int kInputEndedStatus = 1;
+
+}  // namespace
+
+Console::Console(Display& display, Keyboard& keyboard, Speaker& speaker)
+    : display_(display), keyboard_(keyboard), speaker_(speaker) {}
+
+void Console::ClearScreen() {
+  screen_.cells.fill(Cell{' ', foreground_, background_});
+  screen_.cursorRow = 1;
+  screen_.cursorColumn = 1;
+  dirty_ = true;
+}
+
+void Console::MoveCursor(int row, int column) {
+  screen_.cursorRow = std::clamp(row, 1, kScreenRows);
+  screen_.cursorColumn = std::clamp(column, 1, kScreenColumns);
+  dirty_ = true;
+}
+
+void Console::SetColour(int foreground, int background) {
+  foreground_ = static_cast<std::uint8_t>(foreground & 15);
+  background_ = static_cast<std::uint8_t>(background & 7);
+}
+
+void Console::PrintText(std::string_view text, EndLine endLine) {
+  int room = kScreenColumns - screen_.cursorColumn + 1;
+  if (static_cast<int>(text.size()) > room && screen_.cursorColumn != 1) {
+    NewLine();
+  }
+  for (char c : text) {
+    PutCharacter(static_cast<std::uint8_t>(c));
+  }
+  if (endLine == EndLine::Yes) {
+    NewLine();
+  }
+}
+
+void Console::PrintNumber(float number, EndLine endLine) {
+  PrintText(FormatNumber(number), endLine);
+}
+
+void Console::PrintBlanks(int count) {
+  int blanks = count < 0 ? 0 : count % kScreenColumns;
+  for (int i = 0; i < blanks; ++i) {
+    PutCharacter(' ');
+  }
+}
+
+std::string Console::AskText(std::string_view prompt) {
+  for (;;) {
+    PrintText(std::string(prompt) + "? ", EndLine::No);
+    if (auto reply = ReadTextReply(ReadLine())) {
+      return *reply;
+    }
+    RefuseLine();
+  }
+}
+
+float Console::AskNumber(std::string_view prompt) {
+  for (;;) {
+    PrintText(std::string(prompt) + "? ", EndLine::No);
+    if (auto reply = ReadNumberReply(ReadLine())) {
+      return *reply;
+    }
+    RefuseLine();
+  }
+}
+
+void Console::Beep() {
+  WaitForTones();
+  double start = speaker_.Now();
+  speaker_.Bell();
+  speaker_.WaitUntil(start + kBeepSeconds);
+}
+
+void Console::PlayTone(int frequency, float ticks) {
+  double length = std::max(0.0f, ticks);
+  double start = speaker_.Now();
+  if (start < toneEnd_) {
+    Flush();
+    speaker_.WaitUntil(toneEnd_ - speaker_.Lead());
+    // However late the wait ended, the tone starts where the last one ends.
+    start = toneEnd_;
+    seriesTicks_ += length;
+  } else {
+    seriesStart_ = start;
+    seriesTicks_ = length;
+  }
+  toneEnd_ = seriesStart_ + seriesTicks_ * kTickSeconds;
+  speaker_.Start(Tone{frequency, start, toneEnd_});
+}
+
+void Console::StopTone() {
+  speaker_.Stop();
+  toneEnd_ = std::min(toneEnd_, speaker_.Now());
+}
+
+void Console::Flush() {
+  if (dirty_) {
+    display_.Show(screen_);
+    dirty_ = false;
+  }
+}
+
+void Console::PutCharacter(std::uint8_t code) {
+  if (screen_.cursorColumn > kScreenColumns) {
+    NewLine();
+  }
+  screen_.At(screen_.cursorRow, screen_.cursorColumn) = Cell{code, foreground_, background_};
+  ++screen_.cursorColumn;
+  dirty_ = true;
+}
+
+void Console::NewLine() {
+  screen_.cursorColumn = 1;
+  if (screen_.cursorRow >= kTextRows) {
+    ScrollUp();
+    screen_.cursorRow = kTextRows;
+  } else {
+    ++screen_.cursorRow;
+  }
+  dirty_ = true;
+}
+
+void Console::ScrollUp() {
+  auto rowStart = [this](int row) { return screen_.cells.begin() + (row - 1) * kScreenColumns; };
+  std::copy(rowStart(2), rowStart(kTextRows + 1), rowStart(1));
+  std::fill(rowStart(kTextRows), rowStart(kTextRows + 1), Cell{' ', foreground_, background_});
+  ++scrolls_;
+}
+
+void Console::WaitForTones() {
+  Flush();
+  if (speaker_.Now() < toneEnd_) {
+    speaker_.WaitUntil(toneEnd_);
+  }
+}
+
+std::string Console::ReadLine() {
+  std::string line;
+  std::vector<std::pair<int, int>> typed;  // where each character went, rows counted with scrolls_
+  screen_.cursorVisible = true;
+  dirty_ = true;
+  for (;;) {
+    Flush();
+    Key key = keyboard_.NextKey();
+    switch (key.kind) {
+      case Key::Kind::Character:
+        if (static_cast<int>(line.size()) >= kMaxLineLength) {
+          speaker_.Bell();
+          break;
+        }
+        PutCharacter(static_cast<std::uint8_t>(key.character));
+        typed.emplace_back(screen_.cursorRow + scrolls_, screen_.cursorColumn - 1);
+        line.push_back(key.character);
+        break;
+      case Key::Kind::Backspace:
+        if (!line.empty()) {
+          EraseLastTyped(typed);
+          line.pop_back();
+        }
+        break;
+      case Key::Kind::Enter:
+        screen_.cursorVisible = false;
+        NewLine();
+        return line;
+      case Key::Kind::End:
+        screen_.cursorVisible = false;
+        dirty_ = true;
+        Flush();
+        throw SessionEnd{kInputEndedStatus};
+      case Key::Kind::Other:
+        break;
+    }
+  }
+}
+
+void Console::EraseLastTyped(std::vector<std::pair<int, int>>& typed) {
+  auto [row, column] = typed.back();
+  typed.pop_back();
+  row -= scrolls_;
+  if (row < 1) {
+    // The echo has scrolled off the top; only the line itself can still shrink.
+    return;
+  }
+  screen_.At(row, column) = Cell{' ', foreground_, background_};
+  screen_.cursorRow = row;
+  screen_.cursorColumn = column;
+  dirty_ = true;
+}
+
+void Console::RefuseLine() {
+  NewLine();
+  PrintText("Redo from start", EndLine::Yes);
+}
+
+}  // namespace duo
