@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+#include "console/console.h"
+
+namespace duo {
+
+// Leading blanks centre its words over the banner (columns 15 to 66).
+inline constexpr std::string_view kTableCredit = "          Pair the cards and clear the row";
+
+// The parts that stay for the whole game: place numbers, credit line, banner.
+void DrawTableScreen(Console& console);
+// Rewrites row 3 with the count of playable cards not yet dealt.
+void ShowRemainingCards(Console& console, float remaining);
+
+}  // namespace duo

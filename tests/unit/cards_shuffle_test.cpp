@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+
+#include "cards/deck.h"
+#include "cards/random.h"
+#include "support/fakes.h"
+
+namespace duo::cards {
+namespace {
+
+TEST(Shuffle, WorkedExampleAtHalfPastTwelveThirtyFourFiftySix) {
+  test::FakeClock clock;
+  clock.timeOfDay = {12, 34, 56, 50};
+  EXPECT_EQ(TimeOfDay(clock), 45296.5f);
+
+  RandomState random;
+  SeedRandom(random, 45296.5f);
+  EXPECT_EQ(random.bits, 0x5EF600u);
+  const float r1 = NextRandom(random);
+  EXPECT_EQ(random.bits, 0xFEBCC3u);
+  EXPECT_EQ(r1, 0xFEBCC3 / 16777216.0f);
+  NextRandom(random);
+  EXPECT_EQ(random.bits, 0xA2347Au);
+  NextRandom(random);
+  EXPECT_EQ(random.bits, 0x5F6955u);
+
+  Deck deck;
+  InitDeck(deck);
+  RandomState fresh;
+  ShuffleDeck(deck, fresh, clock);
+  const std::vector<int> top(deck.cards.begin(), deck.cards.begin() + 10);
+  EXPECT_EQ(top, (std::vector<int>{52, 28, 16, 14, 44, 3, 15, 40, 8, 24}));
+  EXPECT_EQ(fresh.bits, 0xA72174u);
+}
+
+TEST(Shuffle, TakesExactlyFiftyTwoDrawsAndKeepsAPermutation) {
+  test::FakeClock clock;
+  clock.timeOfDay = {7, 5, 3, 9};
+  RandomState random;
+  random.bits = 0x1234AB;
+  Deck deck;
+  deck.cards.fill(-7);  // InitDeck must not depend on what was there
+  InitDeck(deck);
+  ShuffleDeck(deck, random, clock);
+
+  RandomState expected;
+  expected.bits = 0x1234AB;
+  SeedRandom(expected, TimeOfDay(clock));
+  for (int i = 0; i < kDeckSize; ++i) {
+    NextRandom(expected);
+  }
+  EXPECT_EQ(random.bits, expected.bits);
+
+  std::vector<int> sorted(deck.cards.begin(), deck.cards.end());
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<int> pack(kDeckSize);
+  std::iota(pack.begin(), pack.end(), 1);
+  EXPECT_EQ(sorted, pack);
+}
+
+TEST(Shuffle, SeedReplacesTheMiddleBitsAndKeepsTheLowByte) {
+  RandomState random;
+  random.bits = 0xFFFF74;
+  SeedRandom(random, 0.0f);  // midnight
+  EXPECT_EQ(random.bits, 0x000074u);
+  SeedRandom(random, 45296.5f);
+  EXPECT_EQ(random.bits, 0x5EF674u);
+}
+
+TEST(Shuffle, LowByteLeftByTheLastShuffleChangesTheNextDeal) {
+  test::FakeClock clock;
+  RandomState first;  // program start: low byte 0
+  RandomState carried;
+  carried.bits = 0xA72174;
+  Deck a;
+  Deck b;
+  InitDeck(a);
+  InitDeck(b);
+  ShuffleDeck(a, first, clock);
+  ShuffleDeck(b, carried, clock);
+  EXPECT_NE(a.cards, b.cards);
+}
+
+TEST(Shuffle, TimeOfDayCountsHundredthsSinceMidnight) {
+  test::FakeClock clock;
+  clock.timeOfDay = {0, 0, 0, 0};
+  EXPECT_EQ(TimeOfDay(clock), 0.0f);
+  clock.timeOfDay = {23, 59, 59, 99};
+  EXPECT_EQ(TimeOfDay(clock), 86399.99f);
+  clock.timeOfDay = {0, 0, 1, 5};
+  EXPECT_EQ(TimeOfDay(clock), 1.05f);
+}
+
+}  // namespace
+}  // namespace duo::cards
