@@ -1,9 +1,59 @@
 #include "flow/program.h"
 
-namespace duo {
+#include <string>
 
-int RunProgram(Console& console, Clock&) {
+#include "cards/deck.h"
+#include "cards/rank_names.h"
+#include "flow/reset.h"
+#include "flow/screens.h"
+#include "play/deal.h"
+#include "play/game.h"
+
+namespace duo {
+namespace {
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  return text;
+}
+
+void PlayOneGame(Game& game) {
+  ResetGameState(game);
+  game.console.ClearScreen();
+  cards::LoadRankNames(game.values.rankNames, game.values.rankListPosition);
+  cards::InitDeck(game.values.deck);
+  PlayGame(game);
+}
+
+// Games until the player declines another; the reply is compared as typed, not upper-cased.
+void PlayGames(Game& game) {
+  do {
+    PlayOneGame(game);
+    game.console.MoveCursor(17, 1);
+    game.console.SetColour(14, 0);
+    game.values.answer = game.console.AskText(kAnotherGameQuestion);
+  } while (game.values.answer == "Y" || game.values.answer == "y");
+}
+
+}  // namespace
+
+int RunProgram(Console& console, Clock& clock) {
+  Game game(console, clock);
+  game.values.answer = UpperCase(ShowTitleScreen(console));
+  bool play = true;
+  if (game.values.answer == "Y") {
+    game.values.answer = UpperCase(ShowInstructions(console));
+    play = game.values.answer == "Y";
+  }
+  if (play) {
+    PlayGames(game);
+  }
   console.ClearScreen();
+  console.SetColour(7, 0);
   return 0;
 }
 
