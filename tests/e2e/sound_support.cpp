@@ -1,0 +1,108 @@
+#include "sound_support.h"
+
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace duo::test {
+
+double SteadyClock::Now() {
+  using Seconds = std::chrono::duration<double>;
+  return std::chrono::duration_cast<Seconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void SteadyClock::WaitUntil(double t, int wakeFd) {
+  for (double left = t - Now(); left > 0; left = t - Now()) {
+    pollfd entry{wakeFd, POLLIN, 0};
+    int ms = static_cast<int>(std::ceil(left * 1000));
+    if (poll(&entry, wakeFd >= 0 ? 1 : 0, ms) > 0) {
+      return;
+    }
+  }
+}
+
+DiskAudio::DiskAudio() {
+  std::string pattern = "/tmp/duo-drop-audio-XXXXXX";
+  int fd = mkstemp(pattern.data());
+  if (fd >= 0) {
+    close(fd);
+  }
+  path_ = pattern;
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
+}
+
+DiskAudio::~DiskAudio() {
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_DISKAUDIOFILE");
+  unlink(path_.c_str());
+}
+
+std::vector<std::int16_t> DiskAudio::Samples() const {
+  std::ifstream file(path_, std::ios::binary);
+  std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
+  std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));
+  std::copy_n(bytes.data(), samples.size() * sizeof(std::int16_t),
+              reinterpret_cast<char*>(samples.data()));
+  return samples;
+}
+
+std::vector<Burst> Bursts(const std::vector<std::int16_t>& samples, std::int64_t gap) {
+  std::vector<Burst> bursts;
+  std::int64_t silent = gap;
+  for (std::int64_t i = 0; i < std::ssize(samples); ++i) {
+    if (samples[i] == 0) {
+      ++silent;
+      continue;
+    }
+    if (silent >= gap) {
+      bursts.push_back({i, i + 1});
+    }
+    bursts.back().end = i + 1;
+    silent = 0;
+  }
+  return bursts;
+}
+
+int SignChanges(const std::vector<std::int16_t>& samples, std::int64_t begin, std::int64_t end) {
+  int changes = 0;
+  int last = 0;
+  for (std::int64_t i = begin; i < end; ++i) {
+    int sign = (samples[i] > 0) - (samples[i] < 0);
+    changes += sign != 0 && last != 0 && sign != last;
+    last = sign != 0 ? sign : last;
+  }
+  return changes;
+}
+
+double MeasuredFrequency(const std::vector<std::int16_t>& samples, std::int64_t begin,
+                         std::int64_t end, int rate) {
+  std::vector<double> crossings;
+  std::int64_t previous = -1;
+  for (std::int64_t i = begin; i < end; ++i) {
+    if (samples[i] == 0) {
+      continue;
+    }
+    if (previous >= 0 && (samples[previous] > 0) != (samples[i] > 0)) {
+      double a = samples[previous];
+      double b = samples[i];
+      crossings.push_back(static_cast<double>(previous) +
+                          static_cast<double>(i - previous) * a / (a - b));
+    }
+    previous = i;
+  }
+  if (crossings.size() < 2) {
+    return 0;
+  }
+  double halfCycles = static_cast<double>(crossings.size() - 1);
+  return halfCycles / 2 / (crossings.back() - crossings.front()) * rate;
+}
+
+}  // namespace duo::test

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/ports.h"
+
+namespace duo::test {
+
+inline constexpr int kDiskRate = 48000;  // the format the speaker asks for: 16-bit mono
+
+// The wall clock, for the real audio device path.
+class SteadyClock : public Clock {
+ public:
+  double Now() override;
+  void WaitUntil(double t, int wakeFd = -1) override;
+  TimeOfDay TimeOfDayNow() override { return {}; }
+};
+
+// Sends SDL's audio to a fresh raw file through its disk driver while it lives.
+class DiskAudio {
+ public:
+  DiskAudio();
+  ~DiskAudio();
+  DiskAudio(const DiskAudio&) = delete;
+  DiskAudio& operator=(const DiskAudio&) = delete;
+  std::vector<std::int16_t> Samples() const;
+
+ private:
+  std::string path_;
+};
+
+// A run of sound: from `begin` up to `end`, with no silence of `gap` samples or more inside.
+struct Burst {
+  std::int64_t begin = 0;
+  std::int64_t end = 0;
+};
+std::vector<Burst> Bursts(const std::vector<std::int16_t>& samples, std::int64_t gap);
+
+// Sign changes from `begin` to `end`, passing over zero samples: one per half cycle.
+int SignChanges(const std::vector<std::int16_t>& samples, std::int64_t begin, std::int64_t end);
+
+// The frequency from the first to the last zero crossing in [begin, end), each crossing placed
+// between its two samples by linear interpolation.
+double MeasuredFrequency(const std::vector<std::int16_t>& samples, std::int64_t begin,
+                         std::int64_t end, int rate);
+
+}  // namespace duo::test
