@@ -8,6 +8,7 @@
 namespace duo::test {
 
 GameRig::GameRig() {
+  speaker.console = &console;
   cards::LoadRankNames(game.values.rankNames, game.values.rankListPosition);
 }
 

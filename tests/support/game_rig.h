@@ -10,20 +10,23 @@
 
 namespace duo::test {
 
-// Records, with every bell, the screen the player saw while it rang.
-class BellWatchingSpeaker : public RecordingSpeaker {
+// Records the Console's screen at every bell (what the player sees while it rings) and at every
+// stop of the tones (what stands on the screen when a new game is reset).
+class WatchingSpeaker : public RecordingSpeaker {
  public:
-  BellWatchingSpeaker(FakeClock& clock, MemoryDisplay& display)
-      : RecordingSpeaker(clock), display_(display) {}
+  using RecordingSpeaker::RecordingSpeaker;
   void Bell() override {
     RecordingSpeaker::Bell();
-    screensAtBell.push_back(display_.shown);
+    screensAtBell.push_back(console->View());
+  }
+  void Stop() override {
+    RecordingSpeaker::Stop();
+    screensAtStop.push_back(console->View());
   }
 
+  const Console* console = nullptr;
   std::vector<Screen> screensAtBell;
-
- private:
-  MemoryDisplay& display_;
+  std::vector<Screen> screensAtStop;
 };
 
 // A Console on fakes with one game's state, for driving the game's procedures directly.
@@ -41,7 +44,7 @@ struct GameRig {
   FakeClock clock;
   MemoryDisplay display;
   ScriptedKeyboard keyboard;
-  BellWatchingSpeaker speaker{clock, display};
+  WatchingSpeaker speaker{clock};
   Console console{display, keyboard, speaker};
   Game game{console, clock};
 };
