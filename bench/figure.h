@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace duo::bench {
+
+// One row of the benchmark table: a figure measured against its reference in the same run.
+struct Figure {
+  std::string name;
+  double measured = 0;
+  double reference = 0;
+  std::string unit;  // of measured and reference
+  std::string goal;
+};
+
+// Writes the row as tab-separated fields (name, measured, reference, ratio, goal) on standard
+// output, where bench/run gathers the rows of every program into one table.
+void PrintFigure(const Figure& figure);
+
+}  // namespace duo::bench
