@@ -1,16 +1,44 @@
 #include "terminal/terminal.h"
 
+#include "terminal/curses_display.h"
+#include "terminal/curses_keyboard.h"
+#include "terminal/real_clock.h"
+#include "terminal/signal_responder.h"
+#include "terminal/signals.h"
+
 namespace duo {
 
-std::optional<std::string> CheckTerminal() { return "the terminal is not done yet"; }
+struct Terminal::Parts {
+  explicit Parts(const TerminalOptions& options) : display(options) {}
+  CursesDisplay display;
+  SignalResponder responder{display};
+  RealClock clock{responder};
+  CursesKeyboard keyboard{responder, display};
+};
 
-struct Terminal::Parts {};
-Terminal::Terminal(const TerminalOptions&) : parts_(std::make_unique<Parts>()) {}
-Terminal::~Terminal() = default;
-Clock& Terminal::clock() { throw SessionEnd{1}; }
-Display& Terminal::display() { throw SessionEnd{1}; }
-Keyboard& Terminal::keyboard() { throw SessionEnd{1}; }
-void Terminal::Open() {}
-void Terminal::Close() {}
+Terminal::Terminal(const TerminalOptions& options) {
+  InstallSignalHandlers();
+  parts_ = std::make_unique<Parts>(options);
+}
+
+Terminal::~Terminal() {
+  Close();
+}
+
+Clock& Terminal::clock() {
+  return parts_->clock;
+}
+Display& Terminal::display() {
+  return parts_->display;
+}
+Keyboard& Terminal::keyboard() {
+  return parts_->keyboard;
+}
+void Terminal::Open() {
+  parts_->display.Open();
+}
+void Terminal::Close() {
+  parts_->display.Close();
+}
 
 }  // namespace duo

@@ -1,0 +1,35 @@
+#include "terminal/glyphs.h"
+
+namespace duo {
+namespace {
+
+struct Special {
+  std::uint8_t code;
+  wchar_t glyph;
+  wchar_t standIn;
+};
+
+constexpr Special kSpecials[] = {
+    {3, L'\u2665', L'H'},    // heart
+    {4, L'\u2666', L'D'},    // diamond
+    {5, L'\u2663', L'C'},    // club
+    {6, L'\u2660', L'S'},    // spade
+    {221, L'\u258C', L'['},  // left half block: a card's left edge
+    {222, L'\u2590', L']'},  // right half block: a card's right edge
+};
+
+}  // namespace
+
+wchar_t GlyphOf(std::uint8_t code, bool unicode) {
+  if (code >= 0x20 && code < 0x7F) {
+    return static_cast<wchar_t>(code);
+  }
+  for (const Special& special : kSpecials) {
+    if (special.code == code) {
+      return unicode ? special.glyph : special.standIn;
+    }
+  }
+  return L'?';
+}
+
+}  // namespace duo

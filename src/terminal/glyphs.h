@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+namespace duo {
+
+// The character a cell's code page 437 code is drawn as. With `unicode`, the suit symbols and the
+// half blocks are their own glyphs; without it (a locale that is not UTF-8, or --ascii) they are
+// ASCII letters and brackets, so that a card face still reads as a card. Codes the game never
+// writes show as '?', never as nothing.
+wchar_t GlyphOf(std::uint8_t code, bool unicode);
+
+}  // namespace duo

@@ -1,0 +1,63 @@
+// term.h defines a macro for every capability name, so it is kept to this one file.
+#include "terminal/terminfo.h"
+// Before term.h, whose macros would rewrite the ports' names.
+#include "terminal/terminal.h"
+
+#include <curses.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace duo {
+namespace {
+
+bool Has(const char* capability) {
+  return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
+}
+
+std::string Capability(const char* name) {
+  const char* value = tigetstr(name);
+  return Has(value) ? std::string(value) : std::string();
+}
+
+std::optional<std::string> CheckType(const std::string& type) {
+  int error = 0;
+  if (setupterm(type.c_str(), STDOUT_FILENO, &error) != OK) {
+    if (error == -1) {
+      return "the terminal database cannot be found";
+    }
+    if (error == 1) {
+      return "the terminal type '" + type + "' is a hardcopy terminal";
+    }
+    return "the terminal type '" + type + "' is unknown or cannot move the cursor";
+  }
+  const bool addressable = Has(tigetstr("cup"));
+  del_curterm(cur_term);
+  if (!addressable) {
+    return "the terminal type '" + type + "' cannot move the cursor";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> CheckTerminal() {
+  if (isatty(STDIN_FILENO) == 0) {
+    return "standard input is not a terminal";
+  }
+  if (isatty(STDOUT_FILENO) == 0) {
+    return "standard output is not a terminal";
+  }
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') {
+    return "TERM is not set: the terminal type is unknown";
+  }
+  return CheckType(type);
+}
+
+std::string TerminalResetSequence() {
+  return Capability("rmcup") + Capability("cnorm") + Capability("sgr0");
+}
+
+}  // namespace duo
