@@ -1,0 +1,287 @@
+#include "game_terminal.h"
+
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "support/fakes.h"
+
+namespace duo::e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kPollInterval = std::chrono::milliseconds(20);
+constexpr int kListedDifferences = 30;
+constexpr char kShellBack[] = "E2E-SHELL-BACK";
+
+std::string Quote(const std::string& text) {
+  return "'" + text + "'";
+}
+
+// `faketime` itself forks and is killed by Ctrl-C before the game can report its own status, so
+// the library it preloads is preloaded here directly, with the settings it would pass.
+std::string FixedTimeOfDay() {
+  return "LD_PRELOAD='/usr/$LIB/faketime/libfaketime.so.1' FAKETIME='2026-12-22 12:34:56.50' "
+         "FAKETIME_DONT_FAKE_MONOTONIC=1 TZ=UTC";
+}
+
+PaneGrid GridOf(const Screen& screen) {
+  PaneGrid grid{kScreenRows, kScreenColumns,
+                std::vector<PaneCell>(static_cast<std::size_t>(kScreenRows * kScreenColumns))};
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& cell = screen.At(row, column);
+      grid.At(row, column) = PaneCell{Glyph(cell.code), cell.foreground, cell.background};
+    }
+  }
+  return grid;
+}
+
+std::vector<std::string> Mismatch(const ModelRun& model, const Snapshot& shot,
+                                  const Expectation& expectation) {
+  std::vector<std::string> out = Differences(model.screen, shot.grid, expectation);
+  if (model.waiting && model.screen.cursorColumn <= kScreenColumns) {
+    if (shot.cursorRow != model.screen.cursorRow ||
+        shot.cursorColumn != model.screen.cursorColumn) {
+      out.push_back("cursor at row " + std::to_string(shot.cursorRow) + " column " +
+                    std::to_string(shot.cursorColumn) + ", want row " +
+                    std::to_string(model.screen.cursorRow) + " column " +
+                    std::to_string(model.screen.cursorColumn));
+    }
+    if (!shot.cursorVisible) {
+      out.push_back("cursor hidden at a question");
+    }
+  }
+  return out;
+}
+
+std::string Report(const std::vector<std::string>& differences, const ModelRun& model,
+                   const Snapshot& shot) {
+  std::ostringstream out;
+  out << differences.size() << " differences from the model screen:\n";
+  for (std::size_t i = 0; i < differences.size() && i < kListedDifferences; ++i) {
+    out << "  " << differences[i] << '\n';
+  }
+  out << "model screen:\n"
+      << DescribeScreen(model.screen) << "pane (" << shot.grid.columns << " x " << shot.grid.rows
+      << ", cursor at row " << shot.cursorRow << " column " << shot.cursorColumn
+      << (shot.cursorVisible ? ", shown" : ", hidden") << "):\n"
+      << DescribeGrid(shot.grid);
+  return out.str();
+}
+
+}  // namespace
+
+GameTerminal::GameTerminal(const Launch& launch) {
+  char name[] = "/tmp/duo-e2e-XXXXXX";
+  directory_ = mkdtemp(name);
+  WriteRunScript(launch);
+  std::string shell = "env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=" + directory_ +
+                      " TERM=tmux-256color LANG=C.UTF-8 PS1='$ ' bash --norc --noprofile";
+  tmux_.emplace(directory_, shell, kScreenColumns, kScreenRows);
+  WaitFor([](const Snapshot& shot) { return shot.raw.rfind("$ ", 0) == 0; });
+  Shell(". " + directory_ + "/run.sh");
+}
+
+GameTerminal::~GameTerminal() {
+  tmux_.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(directory_, ignored);
+}
+
+void GameTerminal::WriteRunScript(const Launch& launch) const {
+  const std::string& d = directory_;
+  std::string environment = FixedTimeOfDay() + " TERM=" + Quote(launch.term) +
+                            " LANG=" + Quote(launch.lang) + " SDL_AUDIODRIVER=dummy";
+  for (const std::string& e : launch.environment) {
+    environment += " " + Quote(e);
+  }
+  std::string arguments;
+  for (const std::string& a : launch.arguments) {
+    arguments += " " + Quote(a);
+  }
+  std::ofstream script(d + "/run.sh");
+  // Sourced by the interactive shell, so that the game runs as its own job, alone in the
+  // terminal's foreground process group, as when a player starts it.
+  script << "stty -a > " << d << "/stty-before\n"
+         << "sh -c 'echo $$ > " << d << "/pid; exec \"$@\"' duo-drop env " << environment << " "
+         << DUO_DROP_BINARY << arguments << (launch.inputFromNull ? " < /dev/null" : "") << " 2> "
+         << d << "/stderr\n"
+         << "echo $? > " << d << "/status.new\n"
+         << "stty -a > " << d << "/stty-after\n"
+         << "mv " << d << "/status.new " << d << "/status\n"
+         << "echo " << kShellBack << "\n";
+}
+
+bool GameTerminal::WaitFor(const std::function<bool(const Snapshot&)>& ready, Snapshot* last,
+                           double seconds) {
+  auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+  for (;;) {
+    Snapshot shot = Capture();
+    bool done = ready(shot);
+    if (last != nullptr) {
+      *last = std::move(shot);
+    }
+    if (done) {
+      return true;
+    }
+    if (Clock::now() > deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+testing::AssertionResult GameTerminal::WaitForScreen(const ModelRun& model,
+                                                     const Expectation& expectation) {
+  Snapshot shot;
+  if (WaitFor([&](const Snapshot& s) { return Mismatch(model, s, expectation).empty(); }, &shot)) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << Report(Mismatch(model, shot, expectation), model, shot);
+}
+
+void GameTerminal::Type(std::string_view keys) {
+  std::string text;
+  auto flush = [&] {
+    if (!text.empty()) {
+      tmux_->SendText(text);
+      text.clear();
+    }
+  };
+  for (char c : keys) {
+    if (c == '\r' || c == '\n' || c == '\b') {
+      flush();
+      tmux_->SendKeys({c == '\b' ? "BSpace" : "Enter"});
+    } else {
+      text.push_back(c);
+    }
+  }
+  flush();
+}
+
+void GameTerminal::Shell(std::string_view line) {
+  tmux_->SendText(line);
+  tmux_->SendKeys({"Enter"});
+}
+
+std::optional<int> GameTerminal::WaitForStatus() {
+  std::string path = directory_ + "/status";
+  auto deadline = Clock::now() + std::chrono::duration<double>(kDeadlineSeconds);
+  while (!std::filesystem::exists(path)) {
+    if (Clock::now() > deadline) {
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  return std::stoi(ReadFile("status"));
+}
+
+std::optional<int> GameTerminal::GamePid() {
+  std::string path = directory_ + "/pid";
+  auto deadline = Clock::now() + std::chrono::duration<double>(kDeadlineSeconds);
+  while (ReadFile("pid").find('\n') == std::string::npos) {
+    if (Clock::now() > deadline) {
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  return std::stoi(ReadFile("pid"));
+}
+
+std::string GameTerminal::ReadFile(const std::string& name) const {
+  std::ifstream in(directory_ + "/" + name);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void GameTerminal::RemoveFile(const std::string& name) const {
+  std::error_code ignored;
+  std::filesystem::remove(directory_ + "/" + name, ignored);
+}
+
+testing::AssertionResult GameTerminal::ShellRestored() {
+  Snapshot shot;
+  bool back = WaitFor(
+      [](const Snapshot& s) {
+        return s.raw.find(std::string(kShellBack) + "\n") != std::string::npos &&
+               s.raw.find("\n$ ") != std::string::npos;
+      },
+      &shot);
+  testing::AssertionResult result = testing::AssertionSuccess();
+  if (!back) {
+    return testing::AssertionFailure() << "the shell did not come back:\n"
+                                       << DescribeGrid(shot.grid);
+  }
+  if (shot.alternateScreen) {
+    return testing::AssertionFailure() << "the alternate screen is still on";
+  }
+  if (!shot.cursorVisible) {
+    return testing::AssertionFailure() << "the cursor is still hidden";
+  }
+  std::string before = ReadFile("stty-before");
+  std::string after = ReadFile("stty-after");
+  if (before.empty() || before != after) {
+    return testing::AssertionFailure() << "terminal modes changed.\nbefore:\n"
+                                       << before << "after:\n"
+                                       << after;
+  }
+  return result;
+}
+
+testing::AssertionResult Play::Shows() {
+  return terminal_.WaitForScreen(Model(), expectation_);
+}
+
+testing::AssertionResult Play::Type(std::string_view keys) {
+  Send(keys);
+  return Settle();
+}
+
+void Play::Send(std::string_view keys) {
+  before_ = Model().screen;
+  keys_ += keys;
+  terminal_.Type(keys);
+}
+
+testing::AssertionResult Play::Settle() {
+  ModelRun after = Model();
+  if (Differences(before_, GridOf(after.screen), expectation_).empty()) {
+    Snapshot shot;
+    bool changed = terminal_.WaitFor(
+        [&](const Snapshot& s) { return !Differences(before_, s.grid, expectation_).empty(); },
+        &shot);
+    if (!changed) {
+      return testing::AssertionFailure() << "the pane never changed after the keys\n"
+                                         << DescribeGrid(shot.grid);
+    }
+  }
+  return terminal_.WaitForScreen(after, expectation_);
+}
+
+testing::AssertionResult Play::PassUntilGameOver() {
+  constexpr int kMostQuestions = 60;  // a game asks at most 39 pair questions
+  for (int i = 0; i < kMostQuestions; ++i) {
+    if (ModelShows(Model().screen, 17, 1, "Another game (Y/N) ? ")) {
+      return testing::AssertionSuccess();
+    }
+    if (auto step = Type("\r"); !step) {
+      return step;
+    }
+  }
+  return testing::AssertionFailure() << "the model never asked for another game";
+}
+
+bool ModelShows(const Screen& screen, int row, int column, std::string_view text) {
+  return test::TextAt(screen, row, column, static_cast<int>(text.size())) == text;
+}
+
+}  // namespace duo::e2e

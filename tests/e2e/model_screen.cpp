@@ -1,0 +1,133 @@
+#include "model_screen.h"
+
+#include <sstream>
+
+#include "console/console.h"
+#include "flow/program.h"
+#include "support/fakes.h"
+
+namespace duo::e2e {
+namespace {
+
+std::string Describe(int row, int column, const std::string& what) {
+  std::ostringstream out;
+  out << "row " << row << " column " << column << ": " << what;
+  return out.str();
+}
+
+bool IsVisibleAscii(const std::string& text) {
+  return text.size() == 1 && text[0] > ' ' && text[0] < 127;
+}
+
+void CompareCharacter(int row, int column, const Cell& want, const PaneCell& got,
+                      const Expectation& expectation, std::vector<std::string>& out) {
+  if (expectation.asciiStandIns && HasStandIn(want.code)) {
+    if (!IsVisibleAscii(got.text)) {
+      out.push_back(Describe(row, column,
+                             "want a visible ASCII stand-in for code " + std::to_string(want.code) +
+                                 ", got '" + got.text + "'"));
+    }
+    return;
+  }
+  if (got.text != Glyph(want.code)) {
+    out.push_back(Describe(row, column, "want '" + Glyph(want.code) + "', got '" + got.text + "'"));
+  }
+}
+
+void CompareColours(int row, int column, const Cell& want, const PaneCell& got,
+                    const Expectation& expectation, std::vector<std::string>& out) {
+  if (!expectation.colours) {
+    bool face = want.background == 7;
+    if (got.reverse != face) {
+      out.push_back(Describe(row, column, face ? "want reverse video" : "want no reverse video"));
+    }
+    return;
+  }
+  SeenColours seen = Seen(got);
+  bool blank = want.code == ' ';
+  if (seen.background != want.background || (!blank && seen.foreground != want.foreground)) {
+    out.push_back(Describe(row, column,
+                           "want colour " + std::to_string(want.foreground) + " on " +
+                               std::to_string(want.background) + ", got " +
+                               std::to_string(seen.foreground) + " on " +
+                               std::to_string(seen.background)));
+  }
+}
+
+}  // namespace
+
+ModelRun RunModel(std::string_view keys) {
+  test::FakeClock clock;
+  test::MemoryDisplay display;
+  test::ScriptedKeyboard keyboard;
+  keyboard.Type(keys);
+  test::RecordingSpeaker speaker(clock);
+  Console console(display, keyboard, speaker);
+  ModelRun run;
+  try {
+    run.status = RunProgram(console, clock);
+  } catch (const SessionEnd& end) {
+    run.waiting = true;
+    run.status = end.status;
+  }
+  run.screen = console.View();
+  return run;
+}
+
+std::string Glyph(std::uint8_t code) {
+  switch (code) {
+    case 3:
+      return "\u2665";
+    case 4:
+      return "\u2666";
+    case 5:
+      return "\u2663";
+    case 6:
+      return "\u2660";
+    case 221:
+      return "\u258c";
+    case 222:
+      return "\u2590";
+    default:
+      return std::string(1, static_cast<char>(code));
+  }
+}
+
+bool HasStandIn(std::uint8_t code) {
+  return (code >= 3 && code <= 6) || code == 221 || code == 222;
+}
+
+std::vector<std::string> Differences(const Screen& model, const PaneGrid& pane,
+                                     const Expectation& expectation) {
+  std::vector<std::string> out;
+  if (pane.rows != kScreenRows || pane.columns != kScreenColumns) {
+    out.push_back("pane is " + std::to_string(pane.columns) + " x " + std::to_string(pane.rows));
+    return out;
+  }
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& want = model.At(row, column);
+      const PaneCell& got = pane.At(row, column);
+      CompareCharacter(row, column, want, got, expectation, out);
+      CompareColours(row, column, want, got, expectation, out);
+    }
+  }
+  return out;
+}
+
+std::string DescribeScreen(const Screen& screen) {
+  PaneGrid grid{kScreenRows, kScreenColumns,
+                std::vector<PaneCell>(static_cast<std::size_t>(kScreenRows * kScreenColumns))};
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& cell = screen.At(row, column);
+      grid.At(row, column) = PaneCell{Glyph(cell.code), cell.foreground, cell.background};
+    }
+  }
+  std::ostringstream out;
+  out << DescribeGrid(grid) << "cursor at row " << screen.cursorRow << " column "
+      << screen.cursorColumn << '\n';
+  return out.str();
+}
+
+}  // namespace duo::e2e

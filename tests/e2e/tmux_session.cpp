@@ -1,0 +1,130 @@
+#include "tmux_session.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace duo::e2e {
+namespace {
+
+struct Output {
+  std::string text;
+  int status = -1;
+};
+
+// Runs a program with no shell in between, so nothing needs quoting; its stdout comes back.
+Output RunTool(const std::vector<std::string>& arguments) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) {
+    return {};
+  }
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(pipeFds[1], STDOUT_FILENO);
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    // The server is started by the first command and keeps this environment: it must read
+    // UTF-8 from the pane whatever the test runner's locale, and must not nest in an outer tmux.
+    setenv("LANG", "C.UTF-8", 1);
+    unsetenv("LC_ALL");
+    unsetenv("TMUX");
+    std::vector<char*> argv;
+    for (const std::string& a : arguments) {
+      argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  Output output;
+  char buffer[8192];
+  ssize_t got = 0;
+  while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
+    output.text.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return output;
+}
+
+}  // namespace
+
+TmuxSession::TmuxSession(const std::string& directory, const std::string& command, int columns,
+                         int rows)
+    : socket_(directory + "/tmux.sock") {
+  // No status line (it would take a row of the 25), and a size that only the test changes.
+  std::string config = directory + "/tmux.conf";
+  // (window-size in the file itself stops tmux 3.3 from starting, so it is set afterwards.)
+  std::ofstream(config) << "set -g status off\n"
+                           "set -g default-terminal tmux-256color\n";
+  Output started = RunTool({"tmux", "-u", "-S", socket_, "-f", config, "new-session", "-d", "-x",
+                            std::to_string(columns), "-y", std::to_string(rows), command, ";",
+                            "set", "-g", "window-size", "manual"});
+  EXPECT_EQ(started.status, 0) << "tmux did not start";
+}
+
+TmuxSession::~TmuxSession() {
+  KillServer();
+}
+
+std::string TmuxSession::Run(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), {"tmux", "-S", socket_});
+  return RunTool(arguments).text;
+}
+
+void TmuxSession::SendText(std::string_view text) {
+  Run({"send-keys", "-l", std::string(text)});
+}
+
+void TmuxSession::SendKeys(const std::vector<std::string>& names) {
+  std::vector<std::string> arguments{"send-keys"};
+  arguments.insert(arguments.end(), names.begin(), names.end());
+  Run(arguments);
+}
+
+Snapshot TmuxSession::Capture() {
+  std::string text = Run({"display-message", "-p",
+                          "#{pane_width} #{pane_height} #{cursor_x} #{cursor_y} #{cursor_flag} "
+                          "#{alternate_on}",
+                          ";", "capture-pane", "-p", "-e", "-N"});
+  Snapshot snapshot;
+  std::size_t firstLine = text.find('\n');
+  if (firstLine == std::string::npos) {
+    return snapshot;
+  }
+  std::istringstream state(text.substr(0, firstLine));
+  int width = 0;
+  int height = 0;
+  int x = 0;
+  int y = 0;
+  int cursorFlag = 0;
+  int alternate = 0;
+  state >> width >> height >> x >> y >> cursorFlag >> alternate;
+  snapshot.raw = text.substr(firstLine + 1);
+  snapshot.grid = ParseCapture(snapshot.raw, height, width);
+  snapshot.cursorRow = y + 1;
+  snapshot.cursorColumn = x + 1;
+  snapshot.cursorVisible = cursorFlag != 0;
+  snapshot.alternateScreen = alternate != 0;
+  return snapshot;
+}
+
+void TmuxSession::Resize(int columns, int rows) {
+  Run({"resize-window", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+}
+
+void TmuxSession::KillServer() {
+  if (alive_) {
+    Run({"kill-server"});
+    alive_ = false;
+  }
+}
+
+}  // namespace duo::e2e

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pane_grid.h"
+
+namespace duo::e2e {
+
+// What the pane shows at one moment.
+struct Snapshot {
+  std::string raw;  // capture-pane -p -e -N output
+  PaneGrid grid;
+  int cursorRow = 0;  // from 1
+  int cursorColumn = 0;
+  bool cursorVisible = false;
+  bool alternateScreen = false;
+};
+
+// A tmux server of its own (its socket in `directory`) with one window running `command`.
+class TmuxSession {
+ public:
+  TmuxSession(const std::string& directory, const std::string& command, int columns, int rows);
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  void SendText(std::string_view text);                  // typed as it is
+  void SendKeys(const std::vector<std::string>& names);  // tmux key names: Enter, C-c, F1, ...
+  Snapshot Capture();
+  void Resize(int columns, int rows);
+  // Closes the terminal: the server and its pane go away as when a terminal window is closed.
+  void KillServer();
+
+ private:
+  std::string Run(std::vector<std::string> arguments);
+  std::string socket_;
+  bool alive_ = true;
+};
+
+}  // namespace duo::e2e
