@@ -92,6 +92,7 @@ TEST(WholeRun, TwoGamesFromTheFixedTimeOfDayThenTheShellAsItWas) {
 TEST(WholeRun, NoAtTheReadyQuestionEndsWithoutAGame) {
   GameTerminal terminal;
   Play play(terminal);
+  ASSERT_TRUE(play.Shows());
   ASSERT_TRUE(play.Type(" y \r"));
   terminal.Type("n\r");
   EXPECT_EQ(terminal.WaitForStatus(), 0);
