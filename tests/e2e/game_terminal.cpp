@@ -1,7 +1,10 @@
 #include "game_terminal.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -165,6 +168,20 @@ void GameTerminal::Type(std::string_view keys) {
     }
   }
   flush();
+}
+
+bool GameTerminal::WaitForKeysTaken() {
+  int fd = open(tmux_->PaneTty().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    return false;
+  }
+  auto deadline = Clock::now() + std::chrono::duration<double>(kDeadlineSeconds);
+  int waiting = 0;
+  while (ioctl(fd, TIOCINQ, &waiting) == 0 && waiting > 0 && Clock::now() < deadline) {
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  close(fd);
+  return waiting == 0;
 }
 
 void GameTerminal::Shell(std::string_view line) {

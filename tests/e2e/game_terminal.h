@@ -45,6 +45,9 @@ class GameTerminal {
 
   // Types `keys` (the scripted keyboard's notation) into the game.
   void Type(std::string_view keys);
+  // Waits until the keys sent so far have left the terminal's input queue: the game has read
+  // them, although nothing on the screen may show it.
+  bool WaitForKeysTaken();
   // Types a command line into the shell the game was started from.
   void Shell(std::string_view line);
 

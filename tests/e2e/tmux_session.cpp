@@ -120,6 +120,11 @@ void TmuxSession::Resize(int columns, int rows) {
   Run({"resize-window", "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }
 
+std::string TmuxSession::PaneTty() {
+  std::string tty = Run({"display-message", "-p", "#{pane_tty}"});
+  return tty.substr(0, tty.find('\n'));
+}
+
 void TmuxSession::KillServer() {
   if (alive_) {
     Run({"kill-server"});

@@ -30,6 +30,8 @@ class TmuxSession {
   void SendKeys(const std::vector<std::string>& names);  // tmux key names: Enter, C-c, F1, ...
   Snapshot Capture();
   void Resize(int columns, int rows);
+  // The terminal device the pane's programs read from.
+  std::string PaneTty();
   // Closes the terminal: the server and its pane go away as when a terminal window is closed.
   void KillServer();
 
