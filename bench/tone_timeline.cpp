@@ -7,11 +7,12 @@
 
 #include "console/console.h"
 #include "figure.h"
+#include "monotonic.h"
 #include "play/outcome.h"
 #include "sound/open_speaker.h"
 #include "sound/silent_speaker.h"
-#include "steady_clock.h"
 #include "support/fakes.h"
+#include "terminal/terminal.h"
 
 namespace {
 
@@ -97,7 +98,9 @@ void MeasureSpeaker(duo::Speaker& speaker, const std::string& label) {
 }  // namespace
 
 int main() {
-  duo::bench::SteadyClock clock;
+  // The terminal's own clock, with its signal handling; the terminal itself is never taken over.
+  duo::Terminal terminal({});
+  duo::Clock& clock = terminal.clock();
   duo::test::MemoryDisplay display;
   {
     duo::SilentSpeaker silent(clock, nullptr);
