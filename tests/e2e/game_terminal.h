@@ -14,8 +14,8 @@
 namespace duo::e2e {
 
 struct Launch {
-  std::vector<std::string> arguments;
-  std::vector<std::string> environment;  // NAME=VALUE, for the game only
+  std::vector<std::string> arguments{};
+  std::vector<std::string> environment{};  // NAME=VALUE, for the game only
   std::string lang = "C.UTF-8";
   std::string term = "tmux-256color";
   bool inputFromNull = false;

@@ -183,7 +183,8 @@ bool HasColourCodes(std::string_view capture) {
     }
     if (capture[end] == 'm') {
       for (int v : SplitParameters(capture.substr(i + 2, end - i - 2))) {
-        if ((v >= 30 && v <= 49) || (v >= 90 && v <= 107)) {
+        bool defaultColour = v == 39 || v == 49;
+        if (((v >= 30 && v <= 49) || (v >= 90 && v <= 107)) && !defaultColour) {
           return true;
         }
       }

@@ -44,7 +44,7 @@ struct SeenColours {
 };
 SeenColours Seen(const PaneCell& cell);
 
-// Whether the capture holds any SGR that selects a colour (30-49, 90-107, 38/48 forms).
+// Whether the capture holds any SGR that selects a colour other than the terminal's default.
 bool HasColourCodes(std::string_view capture);
 
 // The characters of one row, trailing blanks kept.
