@@ -1,0 +1,95 @@
+// Google Benchmark figures for the pieces the program runs most: writing text into the cell
+// model, and rendering audio. Each is printed as a row of the table against its reference.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "figure.h"
+#include "sound/tone_renderer.h"
+#include "support/fakes.h"
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr std::size_t kBlockFrames = 512;
+const std::string kLine(duo::kScreenColumns, 'x');
+
+// A whole text area written line by line through the Console, as the instructions screen is.
+void WriteScreenThroughConsole(benchmark::State& state) {
+  duo::test::Rig rig;
+  for (auto _ : state) {
+    for (int row = 1; row <= duo::kTextRows; ++row) {
+      rig.console.MoveCursor(row, 1);
+      rig.console.PrintText(kLine, duo::EndLine::No);
+    }
+    benchmark::DoNotOptimize(rig.console.View());
+  }
+}
+BENCHMARK(WriteScreenThroughConsole);
+
+// The same cells stored straight into a Screen: the least that writing them can cost.
+void WriteScreenDirectly(benchmark::State& state) {
+  duo::Screen screen;
+  for (auto _ : state) {
+    for (int row = 1; row <= duo::kTextRows; ++row) {
+      for (int column = 1; column <= duo::kScreenColumns; ++column) {
+        screen.At(row, column) = duo::Cell{static_cast<std::uint8_t>(kLine[column - 1]), 7, 0};
+      }
+    }
+    benchmark::DoNotOptimize(screen);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(WriteScreenDirectly);
+
+// One second of a sweep (tones of 0.1 tick, rising in steps of 2 Hz), in device-sized blocks.
+void RenderOneSecond(benchmark::State& state) {
+  std::vector<std::int16_t> block(kBlockFrames);
+  for (auto _ : state) {
+    duo::ToneRenderer renderer(kRate);
+    const double toneSeconds = 0.1 / 18.2;
+    for (int i = 0; i * toneSeconds < 1.0; ++i) {
+      renderer.Add({200 + 2 * i, duo::SampleAt(i * toneSeconds, kRate),
+                    duo::SampleAt((i + 1) * toneSeconds, kRate)});
+    }
+    for (std::size_t done = 0; done < kRate; done += kBlockFrames) {
+      renderer.Render(block.data(), block.size());
+      benchmark::DoNotOptimize(block.data());
+    }
+  }
+}
+BENCHMARK(RenderOneSecond);
+
+// Keeps each benchmark's CPU time per iteration, in nanoseconds, instead of printing them.
+class Collector : public benchmark::BenchmarkReporter {
+ public:
+  bool ReportContext(const Context&) override { return true; }
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      nanoseconds[run.benchmark_name()] =
+          run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+    }
+  }
+  std::map<std::string, double> nanoseconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  Collector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  auto& ns = collector.nanoseconds;
+  duo::bench::PrintFigure({"Writing 24x80 cells: Console::PrintText vs plain cell stores",
+                           ns["WriteScreenThroughConsole"] / 1e3, ns["WriteScreenDirectly"] / 1e3,
+                           "us", "a small factor"});
+  duo::bench::PrintFigure({"Rendering 1 s of a sweep at 48 kHz: CPU time vs 1 s",
+                           ns["RenderOneSecond"] / 1e6, 1e3, "ms", "far below 1"});
+  duo::bench::PrintFigure(
+      {"Display diff: not measured, CursesDisplay keeps its diff private", 0, 1, "-", "-"});
+  return 0;
+}
