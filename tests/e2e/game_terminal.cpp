@@ -29,10 +29,11 @@ std::string Quote(const std::string& text) {
 }
 
 // `faketime` itself forks and is killed by Ctrl-C before the game can report its own status, so
-// the library it preloads is preloaded here directly, with the settings it would pass.
+// the library it preloads is preloaded here directly, with the settings it would pass. A build
+// with AddressSanitizer refuses to start behind a preloaded library unless told not to check.
 std::string FixedTimeOfDay() {
   return "LD_PRELOAD='/usr/$LIB/faketime/libfaketime.so.1' FAKETIME='2026-12-22 12:34:56.50' "
-         "FAKETIME_DONT_FAKE_MONOTONIC=1 TZ=UTC";
+         "FAKETIME_DONT_FAKE_MONOTONIC=1 TZ=UTC ASAN_OPTIONS=verify_asan_link_order=0";
 }
 
 PaneGrid GridOf(const Screen& screen) {
