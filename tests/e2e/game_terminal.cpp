@@ -203,7 +203,6 @@ std::optional<int> GameTerminal::WaitForStatus() {
 }
 
 std::optional<int> GameTerminal::GamePid() {
-  std::string path = directory_ + "/pid";
   auto deadline = Clock::now() + std::chrono::duration<double>(kDeadlineSeconds);
   while (ReadFile("pid").find('\n') == std::string::npos) {
     if (Clock::now() > deadline) {
@@ -234,7 +233,6 @@ testing::AssertionResult GameTerminal::ShellRestored() {
                s.raw.find("\n$ ") != std::string::npos;
       },
       &shot);
-  testing::AssertionResult result = testing::AssertionSuccess();
   if (!back) {
     return testing::AssertionFailure() << "the shell did not come back:\n"
                                        << DescribeGrid(shot.grid);
@@ -252,7 +250,7 @@ testing::AssertionResult GameTerminal::ShellRestored() {
                                        << before << "after:\n"
                                        << after;
   }
-  return result;
+  return testing::AssertionSuccess();
 }
 
 testing::AssertionResult Play::Shows() {
