@@ -9,8 +9,9 @@ struct Figure {
   std::string name;
   double measured = 0;
   double reference = 0;
-  std::string unit;  // of measured and reference
+  std::string unit;  // of measured, and of reference unless referenceUnit says otherwise
   std::string goal;
+  std::string referenceUnit{};
 };
 
 // Writes the row as tab-separated fields (name, measured, reference, ratio, goal) on standard

@@ -1,9 +1,13 @@
 // The real program in a pseudo-terminal: start-up, echo latency, idle cost, and the bytes a whole
 // scripted game writes. Usage: bench_pty_figures <duo-drop> <minimal curses program>
+// With DUO_DROP_BENCH_DUMP=<path>, what the scripted games wrote is kept in <path>-quiet and
+// <path>-sdl for a closer look.
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,13 +44,15 @@ void NotReached(const std::string& what) {
   PrintFigure({what + ": not reached (the program did not show it)", 0, 1, "-", "-"});
 }
 
-// Median seconds from fork to `ready` shown, over several runs; 0 when it never shows.
-double StartUpSeconds(const Command& command, std::string_view ready) {
+// Median seconds from fork to `ready` shown (to the program's end when `ready` is empty), over
+// several runs; 0 when it never gets there.
+double StartUpSeconds(const Command& command, std::string_view ready,
+                      const std::vector<std::string>& environment = kEnvironment) {
   std::vector<double> times;
   for (int run = 0; run < kStartRuns; ++run) {
     double start = MonotonicSeconds();
-    PtySession session(command, kEnvironment);
-    if (!session.WaitFor(ready, 10)) {
+    PtySession session(command, environment);
+    if (ready.empty() ? !session.WaitForEnd(10) : !session.WaitFor(ready, 10)) {
       return 0;
     }
     times.push_back(MonotonicSeconds() - start);
@@ -59,17 +65,26 @@ void StartUp(const std::string& program, const std::string& minimal) {
   struct Variant {
     std::string label;
     Command command;
+    std::vector<std::string> environment = kEnvironment;
   };
+  // An empty SDL_AUDIODRIVER leaves SDL to try every driver it has, as a player's machine would.
+  std::vector<std::string> probing = kEnvironment;
+  probing.push_back("SDL_AUDIODRIVER=");
   for (const Variant& variant : {Variant{"SDL dummy audio", {program}},
+                                 Variant{"SDL trying every driver", {program}, probing},
                                  Variant{"--quiet, no audio", {program, "--quiet"}}}) {
     std::string name = "Start-up to title screen, " + variant.label + " vs minimal ncurses";
-    double seconds = StartUpSeconds(variant.command, kTitlePrompt);
+    double seconds = StartUpSeconds(variant.command, kTitlePrompt, variant.environment);
     if (seconds == 0 || reference == 0) {
       NotReached(name);
       continue;
     }
     PrintFigure({name, seconds * 1e3, reference * 1e3, "ms", "within a small factor"});
   }
+  // Loading the program and its libraries alone, before any terminal or audio work.
+  double loading = StartUpSeconds({program, "--version"}, "");
+  PrintFigure({"Start-up, exec to exit of --version vs minimal ncurses to its prompt",
+               loading * 1e3, reference * 1e3, "ms", "(where start-up time goes)"});
 }
 
 // Median seconds from a key written to its echo read back, once `ready` is shown.
@@ -181,10 +196,14 @@ void ScriptedGames(const std::string& program) {
       NotReached("Scripted game, " + label);
       continue;
     }
+    if (const char* dump = std::getenv("DUO_DROP_BENCH_DUMP"); dump != nullptr) {
+      std::ofstream(std::string(dump) + "-" + (label == "--quiet" ? "quiet" : "sdl"))
+          << session.Output();
+    }
     if (label == "--quiet") {
       const auto bytes = static_cast<double>(session.BytesRead());
       PrintFigure({"Drawing, whole game: bytes written vs cells changed", bytes,
-                   static_cast<double>(run.changedCells), "B|cells", "close to 1 cell's bytes"});
+                   static_cast<double>(run.changedCells), "B", "close to 1 cell's bytes", "cells"});
       PrintFigure({"Drawing, whole game: bytes written vs changed cells' glyph bytes", bytes,
                    static_cast<double>(run.changedGlyphBytes), "B", "close to 1"});
       PrintFigure({"Drawing, whole game: full-screen clears sent vs ClearScreen calls",
