@@ -21,21 +21,23 @@ constexpr std::array<std::string_view, kCardTableSize> kCardTable = {
     "9S96009", "TST6010", "JS",      "QS",      "KS",      "ASA6001",
 };
 
+// Each test stands on its own, as the suit codes are compared one by one. The letter is kept as
+// a character: GCC 12 at -O3 warns falsely (-Wrestrict) on assigning literals to a string here.
 std::string SuitLetter(char suitSymbol) {
-  std::string letter;
+  char letter = 0;
   if (suitSymbol == kSuitHearts) {
-    letter = "H";
+    letter = 'H';
   }
   if (suitSymbol == kSuitDiamonds) {
-    letter = "D";
+    letter = 'D';
   }
   if (suitSymbol == kSuitClubs) {
-    letter = "C";
+    letter = 'C';
   }
   if (suitSymbol == kSuitSpades) {
-    letter = "S";
+    letter = 'S';
   }
-  return letter;
+  return std::string(1, letter);
 }
 
 float Digit(char c) {
