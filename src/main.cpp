@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/ports.h"
 #include "flow/program.h"
+#include "sound/deferred_speaker.h"
 #include "sound/open_speaker.h"
 #include "terminal/terminal.h"
 
@@ -19,9 +20,11 @@ int Play(const duo::Options& options) {
   }
   duo::Terminal terminal({.ascii = options.ascii, .colour = options.colour});
   try {
-    auto speaker = duo::OpenSpeaker(terminal.clock(), terminal.display(), options.quiet);
     terminal.Open();
-    duo::Console console(terminal.display(), terminal.keyboard(), *speaker);
+    // The terminal keeps the audio library's messages off the screen once it is open.
+    duo::DeferredSpeaker speaker(
+        [&] { return duo::OpenSpeaker(terminal.clock(), terminal.display(), options.quiet); });
+    duo::Console console(terminal.display(), terminal.keyboard(), speaker);
     int status = 0;
     try {
       status = duo::RunProgram(console, terminal.clock());

@@ -104,7 +104,8 @@ void Console::PlayTone(int frequency, float ticks) {
 
 void Console::StopTone() {
   speaker_.Stop();
-  toneEnd_ = std::min(toneEnd_, speaker_.Now());
+  // Nothing sounds any more, so the next tone starts a new series when it comes.
+  toneEnd_ = kNoTone;
 }
 
 void Console::Flush() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -62,7 +63,8 @@ class Console {
 
   // The tone timeline: the end of the tone last queued, and the series it belongs to. A series
   // is timed from its start and the running total of its ticks, so its length does not drift.
-  double toneEnd_ = 0;
+  static constexpr double kNoTone = -std::numeric_limits<double>::infinity();
+  double toneEnd_ = kNoTone;
   double seriesStart_ = 0;
   double seriesTicks_ = 0;
 };
