@@ -54,6 +54,7 @@ void CursesDisplay::Open() {
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);  // the keyboard waits in poll, never inside curses
+  typeahead(-1);          // every screen is drawn whole: no look for keys in the middle of it
   set_escdelay(kEscapeDelayMs);
   cursorShown_ = -1;
   ShowCursor(false);

@@ -41,6 +41,7 @@ CursesKeyboard::Wait CursesKeyboard::WaitForInput() {
     return errno == EINTR ? Wait::Again : Wait::Ended;
   }
   if (watched[1].revents != 0) {
+    DrainSignalWake();
     return Wait::Again;
   }
   if ((watched[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {

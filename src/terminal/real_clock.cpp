@@ -42,7 +42,13 @@ void RealClock::WaitUntil(double t, int wakeFd) {
     pollfd watched[2] = {{SignalWakeFd(), POLLIN, 0}, {wakeFd, POLLIN, 0}};
     const nfds_t count = wakeFd >= 0 ? 2 : 1;
     const timespec timeout = Relative(left);
-    if (ppoll(watched, count, &timeout, nullptr) > 0 && count == 2 && watched[1].revents != 0) {
+    if (ppoll(watched, count, &timeout, nullptr) <= 0) {
+      continue;
+    }
+    if (watched[0].revents != 0) {
+      DrainSignalWake();
+    }
+    if (count == 2 && watched[1].revents != 0) {
       responder_.Respond();
       return;
     }

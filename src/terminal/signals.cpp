@@ -96,10 +96,19 @@ int SignalWakeFd() {
   return gPipe[0];
 }
 
-SignalNews TakeSignalNews() {
+void DrainSignalWake() {
   std::array<char, 64> drain{};
   while (read(gPipe[0], drain.data(), drain.size()) > 0) {
   }
+}
+
+SignalNews TakeSignalNews() {
+  if (gEnding == 0 && gSuspend == 0 && gResize == 0) {
+    return {};
+  }
+  // The handlers set their flag before they write the pipe, so no news is lost here; a byte
+  // written after the drain only wakes the next wait, which drains it.
+  DrainSignalWake();
   SignalNews news;
   news.ending = gEnding;
   news.suspend = gSuspend != 0;

@@ -18,8 +18,11 @@ struct SignalNews {
 void InstallSignalHandlers();
 // Readable whenever news is waiting; the waits poll it.
 int SignalWakeFd();
-// Takes the news and empties the pipe.
+// Takes the news; costs no system call when there is none, since it is looked at around every
+// key and every tone.
 SignalNews TakeSignalNews();
+// Empties the pipe; for a wait that saw it readable.
+void DrainSignalWake();
 // Stops the program as Ctrl-Z does without a handler; returns once it is continued.
 void StopForShell();
 
