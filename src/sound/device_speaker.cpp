@@ -81,6 +81,7 @@ void DeviceSpeaker::BecomeStalled() {
   stalledOnClock_ = clock_.Now();
   std::lock_guard lock(mutex_);
   renderer_.Clear();
+  bellEnd_ = 0;
 }
 
 void DeviceSpeaker::DrainWake() {
@@ -124,10 +125,16 @@ void DeviceSpeaker::Bell() {
   }
   std::lock_guard lock(mutex_);
   std::int64_t start = renderer_.Position();
+  // As with a terminal's bell, a ring while the last one still sounds or waits joins it: keys
+  // refused in a burst must not queue seconds of ringing that hold up every later tone.
+  if (start < bellEnd_) {
+    return;
+  }
   if (!renderer_.Queued().empty()) {
     start = std::max(start, renderer_.Queued().back().end);
   }
-  renderer_.Add({kBellFrequency, start, start + SampleAt(kBellSeconds, rate_)});
+  bellEnd_ = start + SampleAt(kBellSeconds, rate_);
+  renderer_.Add({kBellFrequency, start, bellEnd_});
 }
 
 void DeviceSpeaker::Fill(std::int16_t* out, std::size_t count) {

@@ -53,7 +53,8 @@ class DeviceSpeaker : public Speaker {
   int wakeFd_;
 
   std::mutex mutex_;
-  ToneRenderer renderer_;  // shared with the audio thread, under mutex_
+  ToneRenderer renderer_;     // shared with the audio thread, under mutex_
+  std::int64_t bellEnd_ = 0;  // where the last bell ends, under mutex_
   std::atomic<std::int64_t> rendered_{0};
   std::atomic<std::int64_t> wakeAt_{-1};  // the sample a waiting program wants, or -1
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "console/console.h"
@@ -175,6 +176,19 @@ TEST(DeviceSpeaker, BellIsAToneOfItsOwnAndBeepsInARowAreHeardApart) {
   EXPECT_GE(second - first, SampleAt(kBeepSeconds, kRate));
   EXPECT_LT(second - first, SampleAt(kBeepSeconds, kRate) + kBlock);
   EXPECT_EQ(EndOfSound(played), second + SampleAt(0.2, kRate));
+}
+
+TEST(DeviceSpeaker, KeysRefusedInABurstRingOnceAndHoldUpNothing) {
+  Device device;
+  device.keyboard.TypeLine(std::string(kMaxLineLength + 300, '7'));
+  device.console.AskText("");
+  double typed = device.speaker.Now();
+  device.console.PlayTone(12500, 0.5f);
+  EXPECT_LT(device.speaker.Now() - typed, 0.25) << "the click waits for one bell at most";
+  device.PlayUntil(typed + 1.0);
+  const auto& played = device.Played();
+  std::int64_t bell = FirstSound(played);
+  EXPECT_LT(EndOfSound(played) - bell, SampleAt(0.3, kRate)) << "one bell, then the click";
 }
 
 TEST(DeviceSpeaker, KeepsTheTimingOnTheClockWhenTheDeviceStalls) {
