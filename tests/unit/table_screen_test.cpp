@@ -66,12 +66,17 @@ TEST_F(TableScreen, CreditWordsAreCentredOverTheBanner) {
   EXPECT_EQ(View().At(18, static_cast<int>(first) + 1).foreground, 2);
 }
 
-TEST_F(TableScreen, NothingScrollsAndTheTopRowsStayBlank) {
+TEST_F(TableScreen, NothingScrolls) {
+  // Marks on the first and last rows of the text area move if anything scrolls.
+  rig.console.MoveCursor(1, 1);
+  rig.console.PrintText("top", EndLine::No);
+  rig.console.MoveCursor(24, 1);
+  rig.console.PrintText("bottom", EndLine::No);
   DrawTableScreen(rig.console);
   ShowRemainingCards(rig.console, 39);
-  EXPECT_EQ(RowText(View(), 1), Blanks(80));
-  EXPECT_EQ(RowText(View(), 24), Blanks(80));
-  EXPECT_LE(View().cursorRow, 24);
+  ShowRemainingCards(rig.console, 9);
+  EXPECT_EQ(RowText(View(), 1), "top" + Blanks(77));
+  EXPECT_EQ(RowText(View(), 24), "bottom" + Blanks(74));
 }
 
 TEST_F(TableScreen, RemainingCardsLineShowsExactlyTheCurrentCount) {
