@@ -37,8 +37,7 @@ void CursesDisplay::Open() {
   // Only the character set is wanted from the locale: numbers keep their plain form.
   std::setlocale(LC_NUMERIC, "C");
   unicode_ = !options_.ascii && LocaleIsUtf8();
-  termios modes{};
-  const bool haveModes = tcgetattr(STDIN_FILENO, &modes) == 0;
+  haveModes_ = tcgetattr(STDIN_FILENO, &modes_) == 0;
   SilenceStderr();
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
@@ -59,8 +58,8 @@ void CursesDisplay::Open() {
   cursorShown_ = -1;
   ShowCursor(false);
   SetUpColours();
-  if (haveModes) {
-    ArmCrashRestore(modes, TerminalResetSequence());
+  if (haveModes_) {
+    ArmCrashRestore(modes_, TerminalResetSequence());
   }
   RedrawAll();
 }
@@ -75,6 +74,10 @@ void CursesDisplay::Close() {
     endwin();
     delscreen(screen_);
     screen_ = nullptr;
+  } else if (haveModes_) {
+    // Nothing is drawn to a terminal that hung up, but its modes go back as they were, which
+    // writes nothing: a hang-up sent by hand to a live terminal leaves it usable.
+    tcsetattr(STDIN_FILENO, TCSANOW, &modes_);
   }
   RestoreStderr();
 }

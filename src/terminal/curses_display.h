@@ -1,5 +1,7 @@
 #pragma once
 
+#include <termios.h>
+
 #include <optional>
 
 #include "console/ports.h"
@@ -53,6 +55,8 @@ class CursesDisplay : public Display {
   ::screen* screen_ = nullptr;
   bool open_ = false;
   bool hungUp_ = false;
+  termios modes_{};  // the terminal's modes before it was taken over
+  bool haveModes_ = false;
   bool unicode_ = false;
   ColourMode mode_ = ColourMode::None;
   PairTable pairs_{0};

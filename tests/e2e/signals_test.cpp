@@ -82,8 +82,27 @@ INSTANTIATE_TEST_SUITE_P(
                     SignalCase{"CtrlCAtQuestion", Moment::AtQuestion, "C-c", SIGINT},
                     SignalCase{"CtrlBackslashAtQuestion", Moment::AtQuestion, "C-\\", SIGQUIT},
                     SignalCase{"TermDuringSweep", Moment::DuringSweep, nullptr, SIGTERM},
-                    SignalCase{"CtrlCDuringSweep", Moment::DuringSweep, "C-c", SIGINT}),
+                    SignalCase{"CtrlCDuringSweep", Moment::DuringSweep, "C-c", SIGINT},
+                    // A crash signal: the terminal is put back and the program dies by it.
+                    SignalCase{"AbortAtQuestion", Moment::AtQuestion, nullptr, SIGABRT}),
     [](const testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
+
+// A hang-up says the terminal has gone, so nothing more is written to it; its modes still go
+// back, which writes nothing, so a hang-up sent by hand leaves a usable terminal.
+TEST(HangUp, EndsWithItsStatusAndDrawsNothingMore) {
+  GameTerminal terminal;
+  Play play(terminal);
+  ASSERT_TRUE(ReachFirstQuestion(play));
+  std::optional<int> pid = terminal.GamePid();
+  ASSERT_TRUE(pid);
+  ASSERT_EQ(kill(*pid, SIGHUP), 0);
+  EXPECT_EQ(terminal.WaitForStatus(), 128 + SIGHUP);
+  Snapshot shot;
+  ASSERT_TRUE(terminal.WaitFor(
+      [&](const Snapshot&) { return !terminal.ReadFile("stty-after").empty(); }, &shot));
+  EXPECT_EQ(terminal.ReadFile("stty-after"), terminal.ReadFile("stty-before"));
+  EXPECT_TRUE(terminal.Capture().alternateScreen) << "the alternate screen was never left";
+}
 
 // Gone, or a zombie that only waits for its parent to reap it.
 bool ProcessGone(int pid) {
