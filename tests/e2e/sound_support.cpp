@@ -71,17 +71,6 @@ std::vector<Burst> Bursts(const std::vector<std::int16_t>& samples, std::int64_t
   return bursts;
 }
 
-int SignChanges(const std::vector<std::int16_t>& samples, std::int64_t begin, std::int64_t end) {
-  int changes = 0;
-  int last = 0;
-  for (std::int64_t i = begin; i < end; ++i) {
-    int sign = (samples[i] > 0) - (samples[i] < 0);
-    changes += sign != 0 && last != 0 && sign != last;
-    last = sign != 0 ? sign : last;
-  }
-  return changes;
-}
-
 double MeasuredFrequency(const std::vector<std::int16_t>& samples, std::int64_t begin,
                          std::int64_t end, int rate) {
   std::vector<double> crossings;

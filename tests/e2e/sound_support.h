@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/ports.h"
+#include "support/samples.h"
 
 namespace duo::test {
 
@@ -37,9 +38,6 @@ struct Burst {
   std::int64_t end = 0;
 };
 std::vector<Burst> Bursts(const std::vector<std::int16_t>& samples, std::int64_t gap);
-
-// Sign changes from `begin` to `end`, passing over zero samples: one per half cycle.
-int SignChanges(const std::vector<std::int16_t>& samples, std::int64_t begin, std::int64_t end);
 
 // The frequency from the first to the last zero crossing in [begin, end), each crossing placed
 // between its two samples by linear interpolation.

@@ -6,30 +6,17 @@
 #include <vector>
 
 #include "sound/tone_renderer.h"
+#include "support/samples.h"
 
 namespace duo {
 namespace {
+
+using test::SignChanges;
 
 std::vector<std::int16_t> RenderAll(ToneRenderer& renderer, std::int64_t count) {
   std::vector<std::int16_t> out(static_cast<std::size_t>(count));
   renderer.Render(out.data(), out.size());
   return out;
-}
-
-// Sign changes from `begin` to `end`, passing over zero samples: one per half cycle.
-int SignChanges(const std::vector<std::int16_t>& samples, std::int64_t begin, std::int64_t end) {
-  int changes = 0;
-  int last = 0;
-  for (std::int64_t i = begin; i < end; ++i) {
-    int sign = (samples[i] > 0) - (samples[i] < 0);
-    if (sign != 0 && last != 0 && sign != last) {
-      ++changes;
-    }
-    if (sign != 0) {
-      last = sign;
-    }
-  }
-  return changes;
 }
 
 // The strength of `frequency` in the samples (the magnitude of one DFT bin, per sample).

@@ -9,9 +9,12 @@
 #include "console/console.h"
 #include "sound/device_speaker.h"
 #include "support/fakes.h"
+#include "support/samples.h"
 
 namespace duo {
 namespace {
+
+using test::SignChanges;
 
 constexpr int kRate = 48000;
 constexpr int kBlock = 512;
@@ -88,17 +91,6 @@ std::int64_t LongestSilence(const std::vector<std::int16_t>& samples, std::int64
     longest = std::max(longest, run);
   }
   return longest;
-}
-
-int SignChanges(const std::vector<std::int16_t>& samples, std::int64_t begin, std::int64_t end) {
-  int changes = 0;
-  int last = 0;
-  for (std::int64_t i = begin; i < end; ++i) {
-    int sign = (samples[i] > 0) - (samples[i] < 0);
-    changes += sign != 0 && last != 0 && sign != last;
-    last = sign != 0 ? sign : last;
-  }
-  return changes;
 }
 
 TEST(DeviceSpeaker, PlaysASeriesOfShortTonesBackToBackWithoutAGap) {
