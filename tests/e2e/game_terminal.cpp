@@ -36,18 +36,6 @@ std::string FixedTimeOfDay() {
          "FAKETIME_DONT_FAKE_MONOTONIC=1 TZ=UTC ASAN_OPTIONS=verify_asan_link_order=0";
 }
 
-PaneGrid GridOf(const Screen& screen) {
-  PaneGrid grid{kScreenRows, kScreenColumns,
-                std::vector<PaneCell>(static_cast<std::size_t>(kScreenRows * kScreenColumns))};
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      const Cell& cell = screen.At(row, column);
-      grid.At(row, column) = PaneCell{Glyph(cell.code), cell.foreground, cell.background};
-    }
-  }
-  return grid;
-}
-
 std::vector<std::string> Mismatch(const ModelRun& model, const Snapshot& shot,
                                   const Expectation& expectation) {
   std::vector<std::string> out = Differences(model.screen, shot.grid, expectation);

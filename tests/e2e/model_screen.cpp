@@ -115,7 +115,7 @@ std::vector<std::string> Differences(const Screen& model, const PaneGrid& pane,
   return out;
 }
 
-std::string DescribeScreen(const Screen& screen) {
+PaneGrid GridOf(const Screen& screen) {
   PaneGrid grid{kScreenRows, kScreenColumns,
                 std::vector<PaneCell>(static_cast<std::size_t>(kScreenRows * kScreenColumns))};
   for (int row = 1; row <= kScreenRows; ++row) {
@@ -124,8 +124,12 @@ std::string DescribeScreen(const Screen& screen) {
       grid.At(row, column) = PaneCell{Glyph(cell.code), cell.foreground, cell.background};
     }
   }
+  return grid;
+}
+
+std::string DescribeScreen(const Screen& screen) {
   std::ostringstream out;
-  out << DescribeGrid(grid) << "cursor at row " << screen.cursorRow << " column "
+  out << DescribeGrid(GridOf(screen)) << "cursor at row " << screen.cursorRow << " column "
       << screen.cursorColumn << '\n';
   return out.str();
 }

@@ -37,5 +37,7 @@ std::vector<std::string> Differences(const Screen& model, const PaneGrid& pane,
 
 // The model screen laid out like DescribeGrid, for failure logs.
 std::string DescribeScreen(const Screen& screen);
+// The model's screen as the pane would show it.
+PaneGrid GridOf(const Screen& screen);
 
 }  // namespace duo::e2e
