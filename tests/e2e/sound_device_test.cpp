@@ -5,11 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "console/console.h"
-#include "sound/device_speaker.h"
-#include "sound/open_speaker.h"
 #include "sound_support.h"
-#include "support/fakes.h"
 
 namespace duo::test {
 namespace {
@@ -35,15 +31,10 @@ TEST(SoundOnTheAudioDevice, PlaysASweepAClickAndALowToneAsTimed) {
     ends.push_back(ends.back() + static_cast<double>(tone.ticks));
   }
 
-  DiskAudio disk;
-  SteadyClock clock;
-  MemoryDisplay display;
-  ScriptedKeyboard keyboard;
-  auto speaker = OpenSpeaker(clock, display, false);
-  auto* device = dynamic_cast<DeviceSpeaker*>(speaker.get());
+  DiskConsole rig;
+  auto& [disk, clock, display, keyboard, speaker, device, console] = rig;
   ASSERT_NE(device, nullptr) << "the disk driver gives an audio device";
   ASSERT_EQ(device->Rate(), kDiskRate);
-  Console console(display, keyboard, *speaker);
   speaker->WaitUntil(speaker->Now() + 0.1);  // the device idles first
   double start = speaker->Now();
   for (const auto& tone : tones) {

@@ -5,12 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
 #include "flow/program.h"
-#include "sound/device_speaker.h"
-#include "sound/open_speaker.h"
 #include "sound_support.h"
-#include "support/fakes.h"
 
 namespace duo::test {
 namespace {
@@ -24,14 +20,9 @@ bool Near(double value, double expected, double share) {
 }
 
 TEST(SoundOfTheGame, ReachesTheAudioDeviceClickByClickBeepByBeepAndTheSweep) {
-  DiskAudio disk;
-  SteadyClock clock;
-  MemoryDisplay display;
-  ScriptedKeyboard keyboard;
-  auto speaker = OpenSpeaker(clock, display, false);
-  auto* device = dynamic_cast<DeviceSpeaker*>(speaker.get());
+  DiskConsole rig;
+  auto& [disk, clock, display, keyboard, speaker, device, console] = rig;
   ASSERT_NE(device, nullptr) << "the disk driver gives an audio device";
-  Console console(display, keyboard, *speaker);
   // No instructions; a claim of place 9 is refused once; every other card passes, so the ninth
   // card goes over the edge; no other game. The player takes a moment before each key, so that
   // the sounds of one card have ended before the next.

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "console/ports.h"
+#include "sound/device_speaker.h"
+#include "sound/open_speaker.h"
+#include "support/fakes.h"
 #include "support/samples.h"
 
 namespace duo::test {
@@ -30,6 +35,18 @@ class DiskAudio {
 
  private:
   std::string path_;
+};
+
+// A Console on the speaker that OpenSpeaker gives with the disk driver, the steady clock and
+// fakes for the screen and the keys. `device` is null if no audio device opened.
+struct DiskConsole {
+  DiskAudio disk;
+  SteadyClock clock;
+  MemoryDisplay display;
+  ScriptedKeyboard keyboard;
+  std::unique_ptr<Speaker> speaker = OpenSpeaker(clock, display, false);
+  DeviceSpeaker* device = dynamic_cast<DeviceSpeaker*>(speaker.get());
+  Console console{display, keyboard, *speaker};
 };
 
 // A run of sound: from `begin` up to `end`, with no silence of `gap` samples or more inside.
