@@ -34,9 +34,6 @@ int Play(const duo::Options& options) {
     console.StopTone();
     terminal.Close();
     return status;
-  } catch (const duo::SessionEnd& end) {
-    terminal.Close();
-    return end.status;
   } catch (const std::exception& error) {
     terminal.Close();
     std::fprintf(stderr, "duo-drop: %s\n", error.what());
