@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "console/screen.h"
 
 namespace duo {
@@ -14,6 +16,9 @@ class Display {
   virtual ~Display() = default;
   virtual void Show(const Screen& screen) = 0;
   virtual void Bell() = 0;  // the terminal's own bell
+  // The number of the deal on the table, for a front to show outside the 80 x 25 cells (a title
+  // bar); a front without such a place ignores it.
+  virtual void ShowDealNumber(std::uint32_t /*deal*/) {}
 };
 
 struct Key {
@@ -33,6 +38,9 @@ class Keyboard {
   virtual ~Keyboard() = default;
   // Blocks until a key is there. May throw SessionEnd when a signal ends the program.
   virtual Key NextKey() = 0;
+  // Forgets the keys typed so far and not yet taken, so that keys typed ahead for one question
+  // do not answer the next.
+  virtual void DropTypedKeys() {}
 };
 
 struct TimeOfDay {
