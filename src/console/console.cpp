@@ -18,6 +18,7 @@ Console::Console(Display& display, Keyboard& keyboard, Speaker& speaker)
 
 void Console::ClearScreen() {
   screen_.cells.fill(Cell{' ', foreground_, background_});
+  changedRows_ = kAllRows;
   screen_.cursorRow = 1;
   screen_.cursorColumn = 1;
   dirty_ = true;
@@ -110,8 +111,9 @@ void Console::StopTone() {
 
 void Console::Flush() {
   if (dirty_) {
-    display_.Show(screen_);
+    display_.ShowRows(screen_, changedRows_);
     dirty_ = false;
+    changedRows_ = 0;
   }
 }
 
@@ -124,6 +126,7 @@ void Console::PutCharacter(std::uint8_t code) {
     NewLine();
   }
   screen_.At(screen_.cursorRow, screen_.cursorColumn) = Cell{code, foreground_, background_};
+  RowChanged(screen_.cursorRow);
   ++screen_.cursorColumn;
   dirty_ = true;
 }
@@ -143,6 +146,7 @@ void Console::ScrollUp() {
   auto rowStart = [this](int row) { return screen_.cells.begin() + (row - 1) * kScreenColumns; };
   std::copy(rowStart(2), rowStart(kTextRows + 1), rowStart(1));
   std::fill(rowStart(kTextRows), rowStart(kTextRows + 1), Cell{' ', foreground_, background_});
+  changedRows_ |= (1u << kTextRows) - 1;
   ++scrolls_;
 }
 
@@ -201,6 +205,7 @@ void Console::EraseLastTyped(std::vector<std::pair<int, int>>& typed) {
     return;
   }
   screen_.At(row, column) = Cell{' ', foreground_, background_};
+  RowChanged(row);
   screen_.cursorRow = row;
   screen_.cursorColumn = column;
   dirty_ = true;

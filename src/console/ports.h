@@ -15,6 +15,9 @@ class Display {
  public:
   virtual ~Display() = default;
   virtual void Show(const Screen& screen) = 0;
+  // Show, told which rows may differ from the screen shown last (bit r - 1 for row r), so that a
+  // display with a diff of its own need look at those rows alone. The Console calls this one.
+  virtual void ShowRows(const Screen& screen, std::uint32_t /*changedRows*/) { Show(screen); }
   virtual void Bell() = 0;  // the terminal's own bell
   // The number of the deal on the table, for a front to show outside the 80 x 25 cells (a title
   // bar); a front without such a place ignores it.
