@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -14,12 +15,53 @@
 
 #include "terminal/glyphs.h"
 #include "terminal/signals.h"
+#include "terminal/terminal_output.h"
 #include "terminal/terminfo.h"
 
 namespace duo {
 namespace {
 
 constexpr int kEscapeDelayMs = 25;
+
+std::string Capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) {
+    return {};
+  }
+  return value;
+}
+
+TerminalStrings ReadTerminalStrings() {
+  TerminalStrings strings;
+  strings.cursorAddress = Capability("cup");
+  strings.columnAddress = Capability("hpa");
+  strings.cursorRight = Capability("cuf");
+  strings.cursorLeft = Capability("cub");
+  strings.cursorLeftOne = Capability("cub1");
+  strings.cursorDown = Capability("cud");
+  strings.cursorUp = Capability("cuu");
+  strings.rowAddress = Capability("vpa");
+  strings.foreground = Capability("setaf");
+  strings.background = Capability("setab");
+  strings.plain = Capability("sgr0");
+  strings.bold = Capability("bold");
+  strings.reverse = Capability("rev");
+  strings.eraseCharacters = Capability("ech");
+  strings.clearToLineEnd = Capability("el");
+  strings.backColourErase = tigetflag("bce") > 0;
+  strings.autoMargin = tigetflag("am") > 0;
+  strings.wrapsAfterLastColumn = tigetflag("xenl") > 0;
+  return strings;
+}
+
+// Curses turns the output's newline translation off, but the modes are read, not assumed.
+bool LineFeedKeepsColumn() {
+  termios modes{};
+  return tcgetattr(STDOUT_FILENO, &modes) == 0 &&
+         ((modes.c_oflag & OPOST) == 0 || (modes.c_oflag & ONLCR) == 0);
+}
+
+constexpr std::uint32_t kAllRows = (1u << kScreenRows) - 1;
 
 bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
@@ -105,13 +147,36 @@ void CursesDisplay::Resize() {
 }
 
 void CursesDisplay::Show(const Screen& screen) {
-  model_ = screen;
+  ShowRows(screen, kAllRows);
+}
+
+// Only the rows the Console has written are copied and compared: a typed key costs one row.
+void CursesDisplay::ShowRows(const Screen& screen, std::uint32_t changedRows) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    if ((changedRows & (1u << (row - 1))) != 0) {
+      const auto first = screen.cells.begin() + (row - 1) * kScreenColumns;
+      std::copy(first, first + kScreenColumns, model_.cells.begin() + (row - 1) * kScreenColumns);
+    }
+  }
+  model_.cursorRow = screen.cursorRow;
+  model_.cursorColumn = screen.cursorColumn;
+  model_.cursorVisible = screen.cursorVisible;
   if (!Taken() || !placement_.fits) {
     return;
   }
-  DrawChanges();
-  PlaceTheCursor();
-  refresh();
+  if (!shown_ || !writer_) {
+    RedrawAll();
+    return;
+  }
+  if (!model_.cursorVisible) {
+    ShowCursor(false);  // before anything moves, so that no cursor is seen running over the cells
+  }
+  DrawChangedRows(changedRows);
+  MoveTheCursor();
+  WriteToTerminal(writer_->Take());
+  if (model_.cursorVisible) {
+    ShowCursor(true);
+  }
 }
 
 void CursesDisplay::Bell() {
@@ -146,30 +211,104 @@ void CursesDisplay::Measure() {
   placement_ = PlaceScreen(LINES, COLS);
 }
 
+// Curses draws the whole screen afresh; it cannot know what the CellWriter has drawn since its
+// last update, so it starts from a cleared terminal.
 void CursesDisplay::RedrawAll() {
   Measure();
+  if (!writer_) {
+    writer_.emplace(ReadTerminalStrings());
+  }
+  writer_->Resize(LINES, COLS, LineFeedKeepsColumn());
   attrset(A_NORMAL);
   erase();
+  clearok(curscr, TRUE);
   shown_.reset();
   if (placement_.fits) {
-    DrawChanges();
+    DrawAll();
     PlaceTheCursor();
   } else {
     DrawNotice();
   }
   refresh();
+  writer_->Forget();
 }
 
-void CursesDisplay::DrawChanges() {
+void CursesDisplay::DrawAll() {
   for (int row = 1; row <= placement_.rows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
-      const Cell& cell = model_.At(row, column);
-      if (!shown_ || shown_->At(row, column) != cell) {
-        DrawCell(row, column, cell);
-      }
+      DrawCell(row, column, model_.At(row, column));
     }
   }
   shown_ = model_;
+}
+
+void CursesDisplay::DrawChangedRows(std::uint32_t rows) {
+  for (int row = 1; row <= placement_.rows; ++row) {
+    if ((rows & (1u << (row - 1))) != 0) {
+      DrawRow(row);
+    }
+  }
+}
+
+// The cells of a row that look different from what the terminal shows, written left to right.
+// Unchanged cells between two changed ones are written again where that is shorter than moving
+// the cursor over them.
+void CursesDisplay::DrawRow(int row) {
+  const int terminalRow = placement_.top + row - 1;
+  auto changed = [&](int column) {
+    return !LooksAlike(DrawnOf(model_.At(row, column)), DrawnOf(shown_->At(row, column)));
+  };
+  int column = 1;
+  while (column <= kScreenColumns) {
+    if (!changed(column)) {
+      ++column;
+      continue;
+    }
+    const Drawn cell = DrawnOf(model_.At(row, column));
+    int next = column + 1;
+    if (cell.Blank()) {
+      // The blanks of this look that follow, changed or not, can go with one erase.
+      int end = column;
+      while (end < kScreenColumns && LooksAlike(DrawnOf(model_.At(row, end + 1)), cell)) {
+        ++end;
+      }
+      const bool toLineEnd = end == kScreenColumns && placement_.left + kScreenColumns == COLS;
+      if (writer_->Erase(terminalRow, placement_.left + column - 1, end - column + 1, cell,
+                         toLineEnd)) {
+        next = end + 1;
+        while (next <= kScreenColumns && !changed(next)) {
+          ++next;
+        }
+        column = next;
+        continue;
+      }
+    }
+    writer_->Put(terminalRow, placement_.left + column - 1, cell);
+    while (next <= kScreenColumns && !changed(next)) {
+      ++next;
+    }
+    if (next <= kScreenColumns) {
+      std::size_t rewrite = 0;
+      CellWriter trial = *writer_;
+      for (int gap = column + 1; gap < next; ++gap) {
+        rewrite +=
+            trial.PutCost(terminalRow, placement_.left + gap - 1, DrawnOf(model_.At(row, gap)));
+        trial.Put(terminalRow, placement_.left + gap - 1, DrawnOf(model_.At(row, gap)));
+      }
+      if (rewrite < writer_->MoveCost(terminalRow, placement_.left + next - 1)) {
+        for (int gap = column + 1; gap < next; ++gap) {
+          writer_->Put(terminalRow, placement_.left + gap - 1, DrawnOf(model_.At(row, gap)));
+        }
+      }
+    }
+    column = next;
+  }
+  const auto first = model_.cells.begin() + (row - 1) * kScreenColumns;
+  std::copy(first, first + kScreenColumns, shown_->cells.begin() + (row - 1) * kScreenColumns);
+}
+
+Drawn CursesDisplay::DrawnOf(const Cell& cell) const {
+  return Drawn{LookOf(cell, mode_), GlyphOf(cell.code, unicode_)};
 }
 
 void CursesDisplay::DrawCell(int row, int column, const Cell& cell) {
@@ -213,6 +352,13 @@ void CursesDisplay::PlaceTheCursor() {
   const TerminalSpot spot = PlaceCursor(placement_, model_.cursorRow, model_.cursorColumn);
   move(spot.row, spot.column);
   ShowCursor(true);
+}
+
+void CursesDisplay::MoveTheCursor() {
+  if (model_.cursorVisible) {
+    const TerminalSpot spot = PlaceCursor(placement_, model_.cursorRow, model_.cursorColumn);
+    writer_->MoveTo(spot.row, spot.column);
+  }
 }
 
 void CursesDisplay::ShowCursor(bool visible) {

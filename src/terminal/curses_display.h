@@ -2,9 +2,11 @@
 
 #include <termios.h>
 
+#include <cstdint>
 #include <optional>
 
 #include "console/ports.h"
+#include "terminal/cell_writer.h"
 #include "terminal/layout.h"
 #include "terminal/palette.h"
 #include "terminal/terminal.h"
@@ -15,7 +17,10 @@ struct screen;  // curses' SCREEN
 namespace duo {
 
 // The cell model shown with ncursesw: centred in the terminal, redrawn only where it changed,
-// and replaced by a notice while the terminal is too small for it.
+// and replaced by a notice while the terminal is too small for it. Curses sets the terminal up
+// and draws it whole (at the start, after a resize or a stop); what changes between is written
+// by a CellWriter in one write per update, since curses ends every update with a reset of the
+// colours and starts the next by setting them again.
 class CursesDisplay : public Display {
  public:
   explicit CursesDisplay(const TerminalOptions& options) : options_(options) {}
@@ -23,6 +28,7 @@ class CursesDisplay : public Display {
   CursesDisplay& operator=(const CursesDisplay&) = delete;
 
   void Show(const Screen& screen) override;
+  void ShowRows(const Screen& screen, std::uint32_t changedRows) override;
   void Bell() override;
   void ShowDealNumber(std::uint32_t deal) override;
 
@@ -45,10 +51,14 @@ class CursesDisplay : public Display {
   void SetUpColours();
   void Measure();
   void RedrawAll();
-  void DrawChanges();
+  void DrawAll();
+  void DrawChangedRows(std::uint32_t rows);
+  void DrawRow(int row);
+  Drawn DrawnOf(const Cell& cell) const;
   void DrawCell(int row, int column, const Cell& cell);
   void DrawNotice();
   void PlaceTheCursor();
+  void MoveTheCursor();
   void ShowCursor(bool visible);
   void SilenceStderr();
   void RestoreStderr();
@@ -66,6 +76,7 @@ class CursesDisplay : public Display {
   int cursorShown_ = -1;  // as curs_set last set it; -1 before the first time
   Screen model_;
   std::optional<Screen> shown_;  // what the terminal shows of the game, when it shows the game
+  std::optional<CellWriter> writer_;
   int savedStderr_ = -1;
   TerminalTitle title_;
 };

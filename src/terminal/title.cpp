@@ -1,13 +1,12 @@
 #include "terminal/title.h"
 
 #include <curses.h>
-#include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <cstdlib>
 
 #include "play/deal_log.h"
+#include "terminal/terminal_output.h"
 
 namespace duo {
 namespace {
@@ -73,19 +72,6 @@ TitleFacts ReadFacts() {
   return facts;
 }
 
-void WriteAll(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      return;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
-
 }  // namespace
 
 TitlePlan PlanTitle(const TitleFacts& facts) {
@@ -119,7 +105,7 @@ void TerminalTitle::Show(std::uint32_t deal) {
 
 void TerminalTitle::PutBack() {
   if (ours_) {
-    WriteAll(plan_.putBack);
+    WriteToTerminal(plan_.putBack);
     ours_ = false;
   }
 }
@@ -138,7 +124,7 @@ void TerminalTitle::Write(const std::string& title) {
   std::string bytes = ours_ ? std::string() : plan_.save;
   bytes += plan_.start + title + plan_.end;
   ours_ = true;
-  WriteAll(bytes);
+  WriteToTerminal(bytes);
   title_ = title;
 }
 

@@ -1,0 +1,245 @@
+#include "terminal/cell_writer.h"
+
+#include <curses.h>
+
+#include <climits>
+#include <cwchar>
+#include <utility>
+#include <vector>
+
+namespace duo {
+namespace {
+
+std::string Filled(const std::string& capability, int first, int second = 0) {
+  if (capability.empty()) {
+    return {};
+  }
+  const char* filled = tiparm(capability.c_str(), first, second);
+  return filled != nullptr ? std::string(filled) : std::string();
+}
+
+std::string Encoded(wchar_t glyph) {
+  std::mbstate_t state{};
+  char bytes[MB_LEN_MAX];
+  const std::size_t length = std::wcrtomb(bytes, glyph, &state);
+  return length == static_cast<std::size_t>(-1) ? std::string("?") : std::string(bytes, length);
+}
+
+// Two colours of the usual ECMA-48 form ("\033[34m" and "\033[47m") go as one SGR sequence
+// ("\033[34;47m"); any other form goes as it is, one after the other.
+std::string Joined(const std::string& first, const std::string& second) {
+  constexpr std::string_view kStart = "\033[";
+  auto plain = [&](const std::string& sgr) {
+    return sgr.size() > kStart.size() + 1 && sgr.starts_with(kStart) && sgr.back() == 'm' &&
+           sgr.find_first_not_of("0123456789;", kStart.size()) == sgr.size() - 1;
+  };
+  if (plain(first) && plain(second)) {
+    return first.substr(0, first.size() - 1) + ";" + second.substr(kStart.size());
+  }
+  return first + second;
+}
+
+}  // namespace
+
+bool LooksAlike(const Drawn& a, const Drawn& b) {
+  if (a.Blank() && b.Blank()) {
+    return a.look.background == b.look.background && a.look.reverse == b.look.reverse;
+  }
+  return a.glyph == b.glyph && a.look == b.look;
+}
+
+CellWriter::CellWriter(TerminalStrings strings) : strings_(std::move(strings)) {
+  for (int colour = 0; colour < 16; ++colour) {
+    foregrounds_[colour] = Filled(strings_.foreground, colour);
+  }
+  for (int colour = 0; colour < 8; ++colour) {
+    backgrounds_[colour] = Filled(strings_.background, colour);
+  }
+}
+
+void CellWriter::Forget() {
+  penKnown_ = false;
+  row_ = -1;
+  column_ = -1;
+}
+
+void CellWriter::Resize(int rows, int columns, bool lineFeedKeepsColumn) {
+  strings_.rows = rows;
+  strings_.columns = columns;
+  strings_.lineFeedKeepsColumn = lineFeedKeepsColumn;
+  Forget();
+}
+
+// The shortest way to a place: the address itself, or from where the cursor is, a step up or down
+// (a line feed for one row down, never on the last row, where it would scroll) and one along the
+// row (a carriage return, a step left or right, a column address).
+std::string CellWriter::Move(int row, int column) const {
+  if (row == row_ && column == column_) {
+    return {};
+  }
+  std::string best = Filled(strings_.cursorAddress, row, column);
+  if (row_ < 0) {
+    return best;
+  }
+  // A cursor waiting to wrap is only trusted after a carriage return.
+  const std::string start = column_ == kWrapPending ? "\r" : "";
+  const int from = column_ == kWrapPending ? 0 : column_;
+  struct Step {
+    std::string bytes;
+    int column;  // where the step leaves the cursor on its row; -1 unknown
+  };
+  std::vector<Step> downs;
+  if (row == row_) {
+    downs.push_back({"", from});
+  } else {
+    if (row == row_ + 1 && row < strings_.rows) {
+      downs.push_back({"\n", strings_.lineFeedKeepsColumn ? from : 0});
+    }
+    const std::string& vertical = row > row_ ? strings_.cursorDown : strings_.cursorUp;
+    downs.push_back({Filled(vertical, row > row_ ? row - row_ : row_ - row), from});
+    downs.push_back({Filled(strings_.rowAddress, row), from});
+  }
+  for (const Step& down : downs) {
+    if (down.bytes.empty() && row != row_) {
+      continue;  // the terminal has no such step
+    }
+    for (const std::string& along : Along(down.column, column)) {
+      if (start.size() + down.bytes.size() + along.size() < best.size()) {
+        best = start + down.bytes + along;
+      }
+    }
+  }
+  return best;
+}
+
+// The ways from `from` (-1 unknown) to `column` on one row; empty strings where there is none,
+// but for the first, which is the empty way when the cursor is there already.
+std::vector<std::string> CellWriter::Along(int from, int column) const {
+  std::vector<std::string> ways;
+  if (from == column) {
+    ways.push_back("");
+    return ways;
+  }
+  ways.push_back("\r" + (column == 0 ? std::string() : Filled(strings_.cursorRight, column)));
+  if (const std::string address = Filled(strings_.columnAddress, column); !address.empty()) {
+    ways.push_back(address);
+  }
+  if (from >= 0 && column > from) {
+    if (std::string right = Filled(strings_.cursorRight, column - from); !right.empty()) {
+      ways.push_back(right);
+    }
+  }
+  if (from >= 0 && column < from) {
+    if (std::string left = Filled(strings_.cursorLeft, from - column); !left.empty()) {
+      ways.push_back(left);
+    }
+    if (from - column == 1 && !strings_.cursorLeftOne.empty()) {
+      ways.push_back(strings_.cursorLeftOne);
+    }
+  }
+  return ways;
+}
+
+void CellWriter::MoveTo(int row, int column) {
+  out_ += Move(row, column);
+  row_ = row;
+  column_ = column;
+}
+
+std::size_t CellWriter::MoveCost(int row, int column) const {
+  return Move(row, column).size();
+}
+
+std::size_t CellWriter::PutCost(int row, int column, const Drawn& cell) const {
+  CellWriter trial = *this;
+  trial.out_.clear();
+  trial.Put(row, column, cell);
+  return trial.out_.size();
+}
+
+std::string CellWriter::Colour(const std::string& capability, int colour) const {
+  return Filled(capability, colour);
+}
+
+// A blank needs its background (and, without colours, its reverse video) and nothing else, so
+// the foreground and bold in force stay for the next character that needs them.
+void CellWriter::SetPen(const Drawn& cell) {
+  const Look& look = cell.look;
+  const bool blank = cell.Blank();
+  const bool bold = blank ? (penKnown_ && pen_.bold) : look.bold;
+  if (!penKnown_ || (pen_.bold && !bold) || (pen_.reverse && !look.reverse)) {
+    out_ += strings_.plain;
+    pen_ = Pen{};
+    penKnown_ = true;
+  }
+  if (bold && !pen_.bold) {
+    out_ += strings_.bold;
+    pen_.bold = true;
+  }
+  if (look.reverse && !pen_.reverse) {
+    out_ += strings_.reverse;
+    pen_.reverse = true;
+  }
+  const bool newForeground = look.foreground >= 0 && !blank && pen_.foreground != look.foreground;
+  const bool newBackground = look.background >= 0 && pen_.background != look.background;
+  const std::string& foreground = foregrounds_[look.foreground & 15];
+  const std::string& background = backgrounds_[look.background & 7];
+  if (newForeground && newBackground) {
+    out_ += Joined(foreground, background);
+  } else if (newForeground) {
+    out_ += foreground;
+  } else if (newBackground) {
+    out_ += background;
+  }
+  if (newForeground) {
+    pen_.foreground = look.foreground;
+  }
+  if (newBackground) {
+    pen_.background = look.background;
+  }
+}
+
+void CellWriter::Put(int row, int column, const Drawn& cell) {
+  const bool lastColumn = column == strings_.columns - 1;
+  if (lastColumn && row == strings_.rows - 1 && strings_.autoMargin &&
+      !strings_.wrapsAfterLastColumn) {
+    return;  // the terminal would scroll: its bottom right corner is left as it is
+  }
+  MoveTo(row, column);
+  SetPen(cell);
+  out_ += cell.Blank() ? std::string(" ") : Encoded(cell.glyph);
+  if (!lastColumn) {
+    column_ = column + 1;
+  } else if (strings_.wrapsAfterLastColumn) {
+    column_ = kWrapPending;  // still on this row, until a carriage return or an address
+  } else {
+    row_ = -1;  // wrapped, or not: unknown
+    column_ = -1;
+  }
+}
+
+bool CellWriter::Erase(int row, int column, int count, const Drawn& blank, bool toLineEnd) {
+  if (!strings_.backColourErase || count <= 0) {
+    return false;
+  }
+  std::string erase = toLineEnd ? strings_.clearToLineEnd : std::string();
+  if (erase.empty()) {
+    erase = Filled(strings_.eraseCharacters, count);
+  }
+  // An erase leaves the cursor where it starts, so the next cell costs a move the blanks would
+  // not have needed; a move of the same kind is counted against it.
+  const std::size_t after = toLineEnd ? 0 : Filled(strings_.cursorRight, count).size();
+  if (erase.empty() || erase.size() + after >= static_cast<std::size_t>(count)) {
+    return false;
+  }
+  MoveTo(row, column);
+  SetPen(blank);
+  out_ += erase;
+  return true;
+}
+
+std::string CellWriter::Take() {
+  return std::exchange(out_, std::string());
+}
+
+}  // namespace duo

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "terminal/palette.h"
+
+namespace duo {
+
+// The terminal's own sequences the cells are drawn with, from its terminfo description.
+// Parameterised ones are terminfo strings, filled in with tiparm.
+struct TerminalStrings {
+  std::string cursorAddress;          // cup: row, column
+  std::string columnAddress;          // hpa: column; may be empty
+  std::string cursorRight;            // cuf: count; may be empty
+  std::string cursorLeft;             // cub: count; may be empty
+  std::string cursorLeftOne;          // cub1; may be empty
+  std::string cursorDown;             // cud: count; may be empty
+  std::string cursorUp;               // cuu: count; may be empty
+  std::string rowAddress;             // vpa: row; may be empty
+  bool lineFeedKeepsColumn = false;   // the terminal's modes send a line feed as it is
+  std::string foreground;             // setaf: colour
+  std::string background;             // setab: colour
+  std::string plain;                  // sgr0
+  std::string bold;                   // bold
+  std::string reverse;                // rev
+  std::string eraseCharacters;        // ech: count; used only with backColourErase
+  std::string clearToLineEnd;         // el; likewise
+  bool backColourErase = false;       // bce: erased cells take the background in force
+  bool autoMargin = false;            // am: writing the last column may wrap
+  bool wrapsAfterLastColumn = false;  // xenl: the wrap waits for the next character
+  int rows = 0;                       // the terminal's size, for its bottom right corner
+  int columns = 0;
+};
+
+// What one cell looks like on the terminal: a blank shows only its background (or its reverse
+// video), whatever its foreground.
+struct Drawn {
+  Look look;
+  wchar_t glyph = L' ';
+  bool Blank() const { return look.blank || glyph == L' '; }
+};
+
+// Same to the eye: two blanks of one background, or the same glyph in the same look.
+bool LooksAlike(const Drawn& a, const Drawn& b);
+
+// Builds the bytes that bring cells onto the terminal, keeping track of the colours and the
+// cursor position the terminal has, so that nothing is sent that already holds: no colour where
+// the colour in force is right, no cursor move where the cursor already is, no reset at the end.
+class CellWriter {
+ public:
+  explicit CellWriter(TerminalStrings strings);
+
+  // Someone else (curses) has written to the terminal: colours and cursor are unknown.
+  void Forget();
+  // The terminal's size, and whether its modes send a line feed as it is, both as they are now.
+  void Resize(int rows, int columns, bool lineFeedKeepsColumn);
+  // `row` and `column` are terminal places from 0.
+  void Put(int row, int column, const Drawn& cell);
+  void MoveTo(int row, int column);
+  // The bytes MoveTo would send now.
+  std::size_t MoveCost(int row, int column) const;
+  // The bytes Put would send now, the move included.
+  std::size_t PutCost(int row, int column, const Drawn& cell) const;
+  // Blanks `count` cells from `column` in the look of `blank` with one erase, where the terminal
+  // erases in the background in force and that is shorter than writing them; `toLineEnd` says the
+  // cells run to the terminal's last column. The cursor is left where the blanks would have left
+  // it, as far as the writer knows. Returns false, having sent nothing, otherwise.
+  bool Erase(int row, int column, int count, const Drawn& blank, bool toLineEnd);
+  // The bytes built so far, handed over and cleared.
+  std::string Take();
+
+ private:
+  struct Pen {
+    int foreground = -1;  // -1: the terminal's default
+    int background = -1;
+    bool bold = false;
+    bool reverse = false;
+  };
+  std::string Move(int row, int column) const;
+  std::vector<std::string> Along(int from, int column) const;
+  void SetPen(const Drawn& cell);
+  std::string Colour(const std::string& capability, int colour) const;
+
+  TerminalStrings strings_;
+  std::array<std::string, 16> foregrounds_;
+  std::array<std::string, 8> backgrounds_;
+  bool penKnown_ = false;
+  Pen pen_;
+  // The cursor: -1 unknown; a column of kWrapPending is past the last column of row_, as a
+  // terminal that wraps late leaves it.
+  static constexpr int kWrapPending = -2;
+  int row_ = -1;
+  int column_ = -1;
+  std::string out_;
+};
+
+}  // namespace duo
