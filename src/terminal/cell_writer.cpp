@@ -57,8 +57,9 @@ CellWriter::CellWriter(TerminalStrings strings) : strings_(std::move(strings)) {
   }
 }
 
-void CellWriter::Forget() {
-  penKnown_ = false;
+void CellWriter::AfterCurses() {
+  penKnown_ = true;
+  pen_ = Pen{};
   row_ = -1;
   column_ = -1;
 }
@@ -67,7 +68,9 @@ void CellWriter::Resize(int rows, int columns, bool lineFeedKeepsColumn) {
   strings_.rows = rows;
   strings_.columns = columns;
   strings_.lineFeedKeepsColumn = lineFeedKeepsColumn;
-  Forget();
+  penKnown_ = false;
+  row_ = -1;
+  column_ = -1;
 }
 
 // The shortest way to a place: the address itself, or from where the cursor is, a step up or down
@@ -155,10 +158,6 @@ std::size_t CellWriter::PutCost(int row, int column, const Drawn& cell) const {
   trial.out_.clear();
   trial.Put(row, column, cell);
   return trial.out_.size();
-}
-
-std::string CellWriter::Colour(const std::string& capability, int colour) const {
-  return Filled(capability, colour);
 }
 
 // A blank needs its background (and, without colours, its reverse video) and nothing else, so

@@ -53,8 +53,9 @@ class CellWriter {
  public:
   explicit CellWriter(TerminalStrings strings);
 
-  // Someone else (curses) has written to the terminal: colours and cursor are unknown.
-  void Forget();
+  // Curses has drawn: the cursor is unknown, the colours and attributes are the terminal's
+  // plain ones, as curses leaves them at the end of every update.
+  void AfterCurses();
   // The terminal's size, and whether its modes send a line feed as it is, both as they are now.
   void Resize(int rows, int columns, bool lineFeedKeepsColumn);
   // `row` and `column` are terminal places from 0.
@@ -66,9 +67,12 @@ class CellWriter {
   std::size_t PutCost(int row, int column, const Drawn& cell) const;
   // Blanks `count` cells from `column` in the look of `blank` with one erase, where the terminal
   // erases in the background in force and that is shorter than writing them; `toLineEnd` says the
-  // cells run to the terminal's last column. The cursor is left where the blanks would have left
-  // it, as far as the writer knows. Returns false, having sent nothing, otherwise.
+  // cells run to the terminal's last column. The cursor stays where the erase starts. Returns
+  // false, having sent nothing, otherwise.
   bool Erase(int row, int column, int count, const Drawn& blank, bool toLineEnd);
+  // The cursor as the writer knows it: -1 where it does not.
+  int Row() const { return row_; }
+  int Column() const { return column_ >= 0 ? column_ : -1; }
   // The bytes built so far, handed over and cleared.
   std::string Take();
 
@@ -82,7 +86,6 @@ class CellWriter {
   std::string Move(int row, int column) const;
   std::vector<std::string> Along(int from, int column) const;
   void SetPen(const Drawn& cell);
-  std::string Colour(const std::string& capability, int colour) const;
 
   TerminalStrings strings_;
   std::array<std::string, 16> foregrounds_;

@@ -61,6 +61,9 @@ bool LineFeedKeepsColumn() {
          ((modes.c_oflag & OPOST) == 0 || (modes.c_oflag & ONLCR) == 0);
 }
 
+// The most cells the cursor is taken over by writing them, on its way to its place.
+constexpr int kBridgedCells = 4;
+
 constexpr std::uint32_t kAllRows = (1u << kScreenRows) - 1;
 
 bool LocaleIsUtf8() {
@@ -230,7 +233,7 @@ void CursesDisplay::RedrawAll() {
     DrawNotice();
   }
   refresh();
-  writer_->Forget();
+  writer_->AfterCurses();
 }
 
 void CursesDisplay::DrawAll() {
@@ -288,23 +291,30 @@ void CursesDisplay::DrawRow(int row) {
       ++next;
     }
     if (next <= kScreenColumns) {
-      std::size_t rewrite = 0;
-      CellWriter trial = *writer_;
-      for (int gap = column + 1; gap < next; ++gap) {
-        rewrite +=
-            trial.PutCost(terminalRow, placement_.left + gap - 1, DrawnOf(model_.At(row, gap)));
-        trial.Put(terminalRow, placement_.left + gap - 1, DrawnOf(model_.At(row, gap)));
-      }
-      if (rewrite < writer_->MoveCost(terminalRow, placement_.left + next - 1)) {
-        for (int gap = column + 1; gap < next; ++gap) {
-          writer_->Put(terminalRow, placement_.left + gap - 1, DrawnOf(model_.At(row, gap)));
-        }
-      }
+      Bridge(row, column + 1, next);
     }
     column = next;
   }
   const auto first = model_.cells.begin() + (row - 1) * kScreenColumns;
   std::copy(first, first + kScreenColumns, shown_->cells.begin() + (row - 1) * kScreenColumns);
+}
+
+// Writes the shown cells of `row` from `from` up to `to` again where that costs less than moving
+// the cursor over them.
+void CursesDisplay::Bridge(int row, int from, int to) {
+  const int terminalRow = placement_.top + row - 1;
+  std::size_t rewrite = 0;
+  CellWriter trial = *writer_;
+  for (int column = from; column < to; ++column) {
+    const Drawn cell = DrawnOf(model_.At(row, column));
+    rewrite += trial.PutCost(terminalRow, placement_.left + column - 1, cell);
+    trial.Put(terminalRow, placement_.left + column - 1, cell);
+  }
+  if (rewrite < writer_->MoveCost(terminalRow, placement_.left + to - 1)) {
+    for (int column = from; column < to; ++column) {
+      writer_->Put(terminalRow, placement_.left + column - 1, DrawnOf(model_.At(row, column)));
+    }
+  }
 }
 
 Drawn CursesDisplay::DrawnOf(const Cell& cell) const {
@@ -357,6 +367,12 @@ void CursesDisplay::PlaceTheCursor() {
 void CursesDisplay::MoveTheCursor() {
   if (model_.cursorVisible) {
     const TerminalSpot spot = PlaceCursor(placement_, model_.cursorRow, model_.cursorColumn);
+    // A prompt's trailing blank is cheaper to write again than to step over.
+    const int from = writer_->Column() - placement_.left + 1;
+    const int to = spot.column - placement_.left + 1;
+    if (writer_->Row() == spot.row && from >= 1 && from < to && to - from <= kBridgedCells) {
+      Bridge(model_.cursorRow, from, to);
+    }
     writer_->MoveTo(spot.row, spot.column);
   }
 }

@@ -54,6 +54,7 @@ class CursesDisplay : public Display {
   void DrawAll();
   void DrawChangedRows(std::uint32_t rows);
   void DrawRow(int row);
+  void Bridge(int row, int from, int to);
   Drawn DrawnOf(const Cell& cell) const;
   void DrawCell(int row, int column, const Cell& cell);
   void DrawNotice();
