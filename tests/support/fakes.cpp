@@ -9,6 +9,20 @@ void FakeClock::WaitUntil(double t, int) {
   now = std::max(now, t + overshoot);
 }
 
+void MemoryDisplay::ShowRows(const Screen& screen, std::uint32_t changedRows) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    const bool named = (changedRows & (1u << (row - 1))) != 0;
+    for (int column = 1; column <= kScreenColumns && !named; ++column) {
+      if (screen.At(row, column) != shown.At(row, column)) {
+        ++unnamedRowChanges;
+        break;
+      }
+    }
+  }
+  lastChangedRows = changedRows;
+  Show(screen);
+}
+
 Key ScriptedKeyboard::NextKey() {
   if (beforeKey) {
     beforeKey();

@@ -52,11 +52,15 @@ class MemoryDisplay : public Display {
   }
   void Bell() override { ++bells; }
   void ShowDealNumber(std::uint32_t deal) override { dealNumbers.push_back(deal); }
+  // Counts the rows that changed without being named, then shows.
+  void ShowRows(const Screen& screen, std::uint32_t changedRows) override;
 
   Screen shown;
   int shows = 0;
   int bells = 0;
   std::vector<std::uint32_t> dealNumbers;  // as told, one for each shuffle
+  std::uint32_t lastChangedRows = 0;
+  int unnamedRowChanges = 0;  // rows that differed from the last screen shown, unnamed
 };
 
 // Gives the keys of a script one by one, then reports the end of input. In a script, '\r' and
