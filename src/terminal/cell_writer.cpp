@@ -149,6 +149,26 @@ void CellWriter::MoveTo(int row, int column) {
   column_ = column;
 }
 
+void CellWriter::BeginUpdate() {
+  start_ = Start{row_, column_, penKnown_, pen_};
+}
+
+void CellWriter::EndUpdateAt(int row, int column) {
+  const bool dec = strings_.saveCursor == "\0337" && strings_.restoreCursor == "\0338";
+  const std::size_t bracket = strings_.saveCursor.size() + strings_.restoreCursor.size();
+  if (dec && !out_.empty() && row == start_.row && column == start_.column && row >= 0 &&
+      column >= 0 && Move(row, column).size() > bracket) {
+    out_.insert(0, strings_.saveCursor);
+    out_ += strings_.restoreCursor;
+    row_ = row;
+    column_ = column;
+    penKnown_ = start_.penKnown;
+    pen_ = start_.pen;
+    return;
+  }
+  MoveTo(row, column);
+}
+
 std::size_t CellWriter::MoveCost(int row, int column) const {
   return Move(row, column).size();
 }

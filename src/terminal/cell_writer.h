@@ -21,6 +21,8 @@ struct TerminalStrings {
   std::string cursorUp;               // cuu: count; may be empty
   std::string rowAddress;             // vpa: row; may be empty
   bool lineFeedKeepsColumn = false;   // the terminal's modes send a line feed as it is
+  std::string saveCursor;             // sc; used only as DEC's \0337, which saves the colours too
+  std::string restoreCursor;          // rc; likewise \0338
   std::string foreground;             // setaf: colour
   std::string background;             // setab: colour
   std::string plain;                  // sgr0
@@ -61,6 +63,12 @@ class CellWriter {
   // `row` and `column` are terminal places from 0.
   void Put(int row, int column, const Drawn& cell);
   void MoveTo(int row, int column);
+  // Starts the bytes of one update (after Take), from where the cursor and colours are now.
+  void BeginUpdate();
+  // Ends the update with the cursor at its place: where that is where the update began, the
+  // terminal can be made to save the cursor (and colours) before it and restore them after, when
+  // that is shorter than the move.
+  void EndUpdateAt(int row, int column);
   // The bytes MoveTo would send now.
   std::size_t MoveCost(int row, int column) const;
   // The bytes Put would send now, the move included.
@@ -98,6 +106,12 @@ class CellWriter {
   int row_ = -1;
   int column_ = -1;
   std::string out_;
+  struct Start {
+    int row = -1;
+    int column = -1;
+    bool penKnown = false;
+    Pen pen;
+  } start_;
 };
 
 }  // namespace duo

@@ -41,6 +41,8 @@ TerminalStrings ReadTerminalStrings() {
   strings.cursorDown = Capability("cud");
   strings.cursorUp = Capability("cuu");
   strings.rowAddress = Capability("vpa");
+  strings.saveCursor = Capability("sc");
+  strings.restoreCursor = Capability("rc");
   strings.foreground = Capability("setaf");
   strings.background = Capability("setab");
   strings.plain = Capability("sgr0");
@@ -174,6 +176,7 @@ void CursesDisplay::ShowRows(const Screen& screen, std::uint32_t changedRows) {
   if (!model_.cursorVisible) {
     ShowCursor(false);  // before anything moves, so that no cursor is seen running over the cells
   }
+  writer_->BeginUpdate();
   DrawChangedRows(changedRows);
   MoveTheCursor();
   WriteToTerminal(writer_->Take());
@@ -373,7 +376,7 @@ void CursesDisplay::MoveTheCursor() {
     if (writer_->Row() == spot.row && from >= 1 && from < to && to - from <= kBridgedCells) {
       Bridge(model_.cursorRow, from, to);
     }
-    writer_->MoveTo(spot.row, spot.column);
+    writer_->EndUpdateAt(spot.row, spot.column);
   }
 }
 

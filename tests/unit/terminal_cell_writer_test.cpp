@@ -182,6 +182,31 @@ TEST(CellWriter, BlanksGoWithOneEraseWhereTheTerminalErasesInTheBackground) {
   EXPECT_EQ(plain.Take(), "");
 }
 
+TEST(CellWriter, AnUpdateThatReturnsFarSavesAndRestoresTheCursorAndItsColours) {
+  TerminalStrings dec = Xterm();
+  dec.saveCursor = "\0337";
+  dec.restoreCursor = "\0338";
+  CellWriter writer = AfterPrompt(dec);
+  writer.BeginUpdate();
+  writer.Put(2, 11, Text(L'A', 4, 7));
+  writer.EndUpdateAt(19, 26);
+  EXPECT_EQ(writer.Take(), "\0337\033[3;12H\033[34;47mA\0338");
+  writer.Put(19, 26, Text(L'Y', 7, 0));  // where the cursor and the prompt's colours were
+  EXPECT_EQ(writer.Take(), "Y");
+
+  CellWriter near = AfterPrompt(dec);  // a short way back is cheaper than the bracket
+  near.BeginUpdate();
+  near.Put(19, 30, Text(L'B', 7, 0));
+  near.EndUpdateAt(19, 26);
+  EXPECT_EQ(near.Take(), "\033[4CB\033[5D");
+
+  CellWriter other = AfterPrompt(Xterm());  // no save and restore known: the move itself
+  other.BeginUpdate();
+  other.Put(2, 11, Text(L'A', 7, 0));
+  other.EndUpdateAt(19, 26);
+  EXPECT_EQ(other.Take(), "\033[3;12HA\033[20;27H");
+}
+
 TEST(CellWriter, WhatLooksAlike) {
   EXPECT_TRUE(LooksAlike(Text(L' ', 7, 0), Text(L' ', 14, 0)));  // a blank's foreground
   EXPECT_FALSE(LooksAlike(Text(L' ', 7, 0), Text(L' ', 7, 7)));
