@@ -115,6 +115,10 @@ void Console::Flush() {
   }
 }
 
+void Console::DropTypedKeys() {
+  keyboard_.DropTypedKeys();
+}
+
 void Console::PutCharacter(std::uint8_t code) {
   if (screen_.cursorColumn > kScreenColumns) {
     NewLine();

@@ -40,6 +40,9 @@ class Console {
   void StopTone();
   // Makes the display show the model now.
   void Flush();
+  // Forgets the keys typed and not yet read, so that keys typed ahead for one question do not
+  // answer the next.
+  void DropTypedKeys();
 
   const Screen& View() const { return screen_; }
 
