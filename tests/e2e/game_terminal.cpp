@@ -103,9 +103,10 @@ void GameTerminal::WriteRunScript(const Launch& launch) const {
   // Sourced by the interactive shell, so that the game runs as its own job, alone in the
   // terminal's foreground process group, as when a player starts it.
   script << "stty -a > " << d << "/stty-before\n"
-         << "sh -c 'echo $$ > " << d << "/pid; exec \"$@\"' duo-drop env " << environment << " "
-         << DUO_DROP_BINARY << arguments << (launch.inputFromNull ? " < /dev/null" : "") << " "
-         << launch.redirection << " 2> " << d << "/stderr\n"
+         << (launch.detached ? "setsid -w " : "") << "sh -c 'echo $$ > " << d
+         << "/pid; exec \"$@\"' duo-drop env " << environment << " " << DUO_DROP_BINARY << arguments
+         << (launch.inputFromNull ? " < /dev/null" : "") << " " << launch.redirection << " 2> " << d
+         << "/stderr\n"
          << "echo $? > " << d << "/status.new\n"
          << "stty -a > " << d << "/stty-after\n"
          << "mv " << d << "/status.new " << d << "/status\n"

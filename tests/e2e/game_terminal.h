@@ -20,6 +20,7 @@ struct Launch {
   std::string term = "tmux-256color";
   bool inputFromNull = false;
   std::string redirection{};  // a shell redirection for the game, such as 0>/dev/tty
+  bool detached = false;      // in a session of its own: the terminal is not its controlling one
 };
 
 // The built program started from an interactive shell in an 80 x 25 tmux pane, the time of day

@@ -195,14 +195,33 @@ bool ProcessGone(int pid) {
   return state == "Z";
 }
 
-TEST(TerminalClosed, TheGameEndsInsteadOfWaitingOnADeadInput) {
-  GameTerminal terminal;
+struct ClosedCase {
+  const char* name;
+  Moment moment;
+  bool detached;  // no controlling terminal, so no hang-up signal: only the terminal's closing
+};
+
+void PrintTo(const ClosedCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class TerminalClosed : public testing::TestWithParam<ClosedCase> {};
+
+// The closing is noticed at once, also in the middle of a sweep that has seconds left to play.
+TEST_P(TerminalClosed, TheGameEndsInsteadOfWaitingOnADeadTerminal) {
+  const ClosedCase& c = GetParam();
+  Launch launch;
+  launch.detached = c.detached;
+  GameTerminal terminal(launch);
   Play play(terminal);
   ASSERT_TRUE(ReachFirstQuestion(play));
+  if (c.moment == Moment::DuringSweep) {
+    ASSERT_TRUE(ReachSweep(terminal, play));
+  }
   std::optional<int> pid = terminal.GamePid();
   ASSERT_TRUE(pid);
   terminal.tmux().KillServer();
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
   while (!ProcessGone(*pid) && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -212,6 +231,14 @@ TEST(TerminalClosed, TheGameEndsInsteadOfWaitingOnADeadInput) {
   }
   EXPECT_TRUE(gone) << "the game was still running after its terminal closed";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    AnyWay, TerminalClosed,
+    testing::Values(ClosedCase{"AtQuestion", Moment::AtQuestion, false},
+                    ClosedCase{"DuringSweep", Moment::DuringSweep, false},
+                    ClosedCase{"DetachedAtQuestion", Moment::AtQuestion, true},
+                    ClosedCase{"DetachedDuringSweep", Moment::DuringSweep, true}),
+    [](const testing::TestParamInfo<ClosedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace duo::e2e
