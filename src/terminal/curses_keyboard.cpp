@@ -64,6 +64,7 @@ CursesKeyboard::Wait CursesKeyboard::WaitForInput() {
     return Wait::Again;
   }
   if ((watched[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+    display_.HangUp();  // the terminal has gone: it is given back without waiting on it
     return Wait::Ended;
   }
   if ((watched[0].revents & POLLIN) == 0) {
