@@ -120,13 +120,18 @@ void CursesDisplay::Close() {
   open_ = false;
   // After a hang-up or an ending signal nothing more goes through curses: the terminal may take
   // nothing, and a write to it must not hold the end up.
-  const bool byHand = hungUp_ || OutputDiverted();
-  if (!byHand) {
+  if (!hungUp_ && !OutputDiverted()) {
     // The last screen whole, so that it reaches the terminal before it is given back: it is what
     // stays on a terminal without an alternate screen.
     clearok(curscr, TRUE);
     RedrawAll();
     endwin();
+  }
+  // Also when an ending signal took the output away in the middle of the above.
+  const bool byHand = hungUp_ || OutputDiverted();
+  if (byHand && haveModes_) {
+    // With the cursor left on the last row, as curses leaves it, for the shell's prompt.
+    ArmHandReset(modes_, CursorToLastRow(LINES) + TerminalResetSequence());
   }
   DivertOnEnding(-1);
   delscreen(screen_);

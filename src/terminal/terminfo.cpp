@@ -67,6 +67,15 @@ std::string TerminalResetSequence() {
   return Capability("rmcup") + Capability("cnorm") + Capability("sgr0") + Capability("rmkx");
 }
 
+std::string CursorToLastRow(int rows) {
+  const char* move = tigetstr("cup");
+  if (!Has(move) || rows <= 0) {
+    return {};
+  }
+  const char* moved = tiparm(move, rows - 1, 0);
+  return moved != nullptr ? std::string(moved) : std::string();
+}
+
 bool MouseKeyStartsSgrReport() {
   const std::string mouse = Capability("kmous");
   return !mouse.empty() && mouse.back() == '<';
