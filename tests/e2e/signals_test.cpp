@@ -161,8 +161,8 @@ std::string DamagedTerminfo(const std::string& type) {
   offsets += half(at + 2) * numberSize;                  // and numbers
   const std::size_t names = offsets + half(at + 4) * 2;  // after the strings' offsets
   entry.at(names + 1) = 0x70;                            // the first name's offset, high byte
-  char name[] = "/tmp/duo-terminfo-XXXXXX";
-  const std::string directory = mkdtemp(name);
+  std::string name = (std::filesystem::temp_directory_path() / "duo-terminfo-XXXXXX").string();
+  const std::string directory = mkdtemp(name.data());
   std::filesystem::create_directory(directory + "/" + letter);
   std::ofstream(directory + "/" + letter + "/" + type, std::ios::binary) << entry;
   return directory;
