@@ -121,6 +121,10 @@ void Console::ShowDealNumber(std::uint32_t deal) {
   display_.ShowDealNumber(deal);
 }
 
+void Console::DropTypedKeys() {
+  keyboard_.DropTypedKeys();
+}
+
 void Console::PutCharacter(std::uint8_t code) {
   if (screen_.cursorColumn > kScreenColumns) {
     NewLine();

@@ -43,6 +43,9 @@ class Console {
   void Flush();
   // The number of the deal now on the table, for a front that shows it outside the cells.
   void ShowDealNumber(std::uint32_t deal);
+  // Forgets the keys typed and not yet read, so that keys typed ahead for one question do not
+  // answer the next.
+  void DropTypedKeys();
 
   const Screen& View() const { return screen_; }
 

@@ -35,6 +35,7 @@ void PlayGames(Game& game) {
     PlayOneGame(game);
     game.console.MoveCursor(17, 1);
     game.console.SetColour(14, 0);
+    game.console.DropTypedKeys();  // ENTERs typed ahead to pass cards must not end the run
     game.values.answer = game.console.AskText(kAnotherGameQuestion);
   } while (game.values.answer == "Y" || game.values.answer == "y");
 }
@@ -56,6 +57,7 @@ int RunProgram(Console& console, Clock& clock, std::optional<std::uint32_t> firs
   }
   console.ClearScreen();
   console.SetColour(7, 0);
+  console.Flush();  // the last screen is shown, also where the terminal keeps it after the end
   return 0;
 }
 

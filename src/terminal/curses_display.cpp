@@ -10,10 +10,13 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "terminal/glyphs.h"
+#include "terminal/hand_reset.h"
 #include "terminal/signals.h"
 #include "terminal/terminal_output.h"
 #include "terminal/terminfo.h"
@@ -74,6 +77,38 @@ bool LocaleIsUtf8() {
          (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
+// curses takes its first size from LINES and COLUMNS over the terminal's own, so a size too large
+// for the program is cut there before curses is set up.
+void LimitSize(const char* name, int measured, int most) {
+  const char* given = std::getenv(name);
+  if (measured > most || (given != nullptr && std::strtol(given, nullptr, 10) > most)) {
+    setenv(name, std::to_string(most).c_str(), 1);
+  }
+}
+
+void LimitStartSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) {
+    size = {};
+  }
+  LimitSize("LINES", size.ws_row, kMostRows);
+  LimitSize("COLUMNS", size.ws_col, kMostColumns);
+}
+
+// A descriptor of curses' own for its output, so that an ending signal can divert it without
+// touching standard output.
+FILE* OpenCursesOutput() {
+  const int fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) {
+    return nullptr;
+  }
+  FILE* file = fdopen(fd, "w");
+  if (file == nullptr) {
+    close(fd);
+  }
+  return file;
+}
+
 }  // namespace
 
 void CursesDisplay::Open() {
@@ -83,15 +118,33 @@ void CursesDisplay::Open() {
   std::setlocale(LC_ALL, "");
   // Only the character set is wanted from the locale: numbers keep their plain form.
   std::setlocale(LC_NUMERIC, "C");
-  unicode_ = !options_.ascii && LocaleIsUtf8();
+  utf8_ = LocaleIsUtf8();
+  unicode_ = !options_.ascii && utf8_;
   haveModes_ = tcgetattr(STDIN_FILENO, &modes_) == 0;
+  if (haveModes_) {
+    // Before curses changes anything: a crash inside its own set-up still gives the terminal
+    // back.
+    ArmHandReset(modes_, PlainResetSequence());
+  }
+  LimitStartSize();
   SilenceStderr();
-  screen_ = newterm(nullptr, stdout, stdin);
+  out_ = OpenCursesOutput();
+  screen_ = out_ != nullptr ? newterm(nullptr, out_, stdin) : nullptr;
   if (screen_ == nullptr) {
+    CloseCursesOutput();
+    if (haveModes_) {
+      tcsetattr(STDIN_FILENO, TCSANOW, &modes_);
+    }
+    DisarmHandReset();
     RestoreStderr();
     throw std::runtime_error("the terminal cannot be set up");
   }
   set_term(screen_);
+  if (haveModes_) {
+    ArmHandReset(modes_, TerminalResetSequence());
+  }
+  DivertOnEnding(fileno(out_));
+  title_.WriteTo(fileno(out_));
   open_ = true;
   hungUp_ = false;
   cbreak();  // not raw(): Ctrl-C and Ctrl-Z must still send their signals
@@ -105,9 +158,6 @@ void CursesDisplay::Open() {
   cursorShown_ = -1;
   ShowCursor(false);
   SetUpColours();
-  if (haveModes_) {
-    ArmCrashRestore(modes_, TerminalResetSequence());
-  }
   RedrawAll();
 }
 
@@ -116,17 +166,31 @@ void CursesDisplay::Close() {
     return;
   }
   open_ = false;
-  DisarmCrashRestore();
-  if (!hungUp_) {
+  // After a hang-up or an ending signal nothing more goes through curses: the terminal may take
+  // nothing, and a write to it must not hold the end up.
+  if (!hungUp_ && !OutputDiverted()) {
+    // The last screen whole, so that it reaches the terminal before it is given back: it is what
+    // stays on a terminal without an alternate screen.
+    clearok(curscr, TRUE);
+    RedrawAll();
     endwin();
     title_.PutBack();
-    delscreen(screen_);
-    screen_ = nullptr;
-  } else if (haveModes_) {
-    // Nothing is drawn to a terminal that hung up, but its modes go back as they were, which
-    // writes nothing: a hang-up sent by hand to a live terminal leaves it usable.
-    tcsetattr(STDIN_FILENO, TCSANOW, &modes_);
   }
+  // Also when an ending signal took the output away in the middle of the above.
+  const bool byHand = hungUp_ || OutputDiverted();
+  if (byHand && haveModes_) {
+    // With the cursor left on the last row, as curses leaves it, for the shell's prompt.
+    ArmHandReset(modes_,
+                 CursorToLastRow(LINES) + TerminalResetSequence() + title_.PutBackSequence());
+  }
+  DivertOnEnding(-1);
+  delscreen(screen_);
+  screen_ = nullptr;
+  CloseCursesOutput();
+  if (byHand) {
+    HandReset();
+  }
+  DisarmHandReset();
   RestoreStderr();
 }
 
@@ -138,15 +202,15 @@ void CursesDisplay::Suspend() {
 }
 
 void CursesDisplay::Resume() {
+  Repaint();  // the shell has drawn over everything
   if (Taken()) {
-    clearok(curscr, TRUE);  // the shell has drawn over everything
-    RedrawAll();
     title_.ShowAgain();
   }
 }
 
-void CursesDisplay::Resize() {
+void CursesDisplay::Repaint() {
   if (Taken()) {
+    clearok(curscr, TRUE);
     RedrawAll();
   }
 }
@@ -179,7 +243,7 @@ void CursesDisplay::ShowRows(const Screen& screen, std::uint32_t changedRows) {
   writer_->BeginUpdate();
   DrawChangedRows(changedRows);
   MoveTheCursor();
-  WriteToTerminal(writer_->Take());
+  WriteToTerminal(fileno(out_), writer_->Take());
   if (model_.cursorVisible) {
     ShowCursor(true);
   }
@@ -210,11 +274,20 @@ void CursesDisplay::SetUpColours() {
 
 void CursesDisplay::Measure() {
   winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
-      is_term_resized(size.ws_row, size.ws_col)) {
-    resizeterm(size.ws_row, size.ws_col);
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    const TerminalSize usable = UsableSize(size.ws_row, size.ws_col);
+    if (is_term_resized(usable.rows, usable.columns)) {
+      resizeterm(usable.rows, usable.columns);
+    }
   }
   placement_ = PlaceScreen(LINES, COLS);
+}
+
+void CursesDisplay::CloseCursesOutput() {
+  if (out_ != nullptr) {
+    std::fclose(out_);
+    out_ = nullptr;
+  }
 }
 
 // Curses draws the whole screen afresh; it cannot know what the CellWriter has drawn since its

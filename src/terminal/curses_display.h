@@ -3,6 +3,7 @@
 #include <termios.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 
 #include "console/ports.h"
@@ -37,15 +38,19 @@ class CursesDisplay : public Display {
   // Gives the terminal to the shell while the program is stopped, and takes it back after.
   void Suspend();
   void Resume();
-  // Takes the terminal's new size and draws the whole screen, or the notice, for it.
-  void Resize();
-  // The terminal has gone: nothing more is drawn, not even on Close.
+  // Takes the terminal's size and draws the whole screen, or the notice, anew for it, changed or
+  // not: after a resize or a stop the terminal may have lost what it showed.
+  void Repaint();
+  // The terminal has gone, or must not be waited on: nothing more is drawn through curses, and
+  // Close gives it back by hand.
   void HangUp() { hungUp_ = true; }
 
   // Open, and the terminal still there.
   bool Taken() const { return open_ && !hungUp_; }
   // The terminal is large enough for the game.
   bool Fits() const { return placement_.fits; }
+  // The locale's character set is UTF-8, so typed characters come as UTF-8.
+  bool Utf8() const { return utf8_; }
 
  private:
   void SetUpColours();
@@ -63,13 +68,16 @@ class CursesDisplay : public Display {
   void ShowCursor(bool visible);
   void SilenceStderr();
   void RestoreStderr();
+  void CloseCursesOutput();
 
   TerminalOptions options_;
   ::screen* screen_ = nullptr;
+  std::FILE* out_ = nullptr;  // curses' own descriptor of standard output
   bool open_ = false;
   bool hungUp_ = false;
   termios modes_{};  // the terminal's modes before it was taken over
   bool haveModes_ = false;
+  bool utf8_ = false;
   bool unicode_ = false;
   ColourMode mode_ = ColourMode::None;
   PairTable pairs_{0};

@@ -10,6 +10,13 @@ constexpr unsigned kDelete = 0x7F;
 constexpr unsigned kCtrlH = 0x08;
 constexpr unsigned kReturn = '\r';
 constexpr unsigned kLineFeed = '\n';
+constexpr unsigned kBell = 0x07;
+constexpr unsigned kCancel = 0x18;  // CAN and SUB abort a string
+constexpr unsigned kSubstitute = 0x1A;
+constexpr unsigned kC1First = 0x80;
+constexpr unsigned kC1Last = 0x9F;
+constexpr unsigned kStringTerminator = 0x9C;
+constexpr int kX10ReportBytes = 3;  // button, column and row after ESC [ M
 
 Key DecodeFunction(unsigned code) {
   switch (code) {
@@ -41,24 +48,128 @@ Key DecodeKey(KeyInput input) {
   return {Key::Kind::Other};
 }
 
-bool EscapeFilter::Swallows(KeyInput input) {
-  if (input.function) {
+std::optional<KeyInput> InputFilter::Take(KeyInput read) {
+  if (read.function) {
+    needed_ = 0;
     state_ = State::Idle;
-    return false;
+    rawLeft_ = 0;
+    if (read.value == KEY_MOUSE) {
+      // curses knew the report's start but, with no mouse asked for, leaves the rest as input.
+      if (sgrMouseKey_) {
+        state_ = State::Csi;
+      } else {
+        rawLeft_ = kX10ReportBytes;
+      }
+      return std::nullopt;
+    }
+    return read;
   }
-  const unsigned c = input.value;
+  if (rawLeft_ > 0) {
+    --rawLeft_;
+    return std::nullopt;
+  }
+  const std::optional<unsigned> c = utf8_ ? Assemble(read.value) : read.value;
+  if (!c || Swallows(*c)) {
+    return std::nullopt;
+  }
+  return KeyInput{false, *c};
+}
+
+void InputFilter::Interrupt() {
+  state_ = State::Idle;
+  rawLeft_ = 0;
+  needed_ = 0;
+}
+
+std::optional<unsigned> InputFilter::Assemble(unsigned byte) {
+  if (needed_ > 0) {
+    if ((byte & 0xC0) == 0x80) {
+      partial_ = (partial_ << 6) | (byte & 0x3F);
+      if (--needed_ > 0 || partial_ < least_) {
+        return std::nullopt;  // more to come, or an overlong form, which could hide ASCII
+      }
+      return partial_;
+    }
+    needed_ = 0;  // the character broke off: what came of it is dropped, this byte starts anew
+  }
+  if (byte < 0x80) {
+    return byte;
+  }
+  if (byte >= 0xC2 && byte <= 0xDF) {
+    partial_ = byte & 0x1F;
+    needed_ = 1;
+    least_ = 0x80;
+  } else if (byte >= 0xE0 && byte <= 0xEF) {
+    partial_ = byte & 0x0F;
+    needed_ = 2;
+    least_ = 0x800;
+  } else if (byte >= 0xF0 && byte <= 0xF4) {
+    partial_ = byte & 0x07;
+    needed_ = 3;
+    least_ = 0x10000;
+  }
+  return std::nullopt;  // a lead byte waits for the rest; any other byte is dropped alone
+}
+
+InputFilter::State InputFilter::AfterEscape(unsigned c) {
+  switch (c) {
+    case '[':
+      return State::CsiStart;
+    case 'O':
+      return State::Ss3;
+    case ']':  // OSC
+    case 'P':  // DCS
+    case '_':  // APC
+    case '^':  // PM
+    case 'X':  // SOS
+      return State::String;
+    case kEscape:
+      return State::Escape;
+    default:
+      return State::Idle;  // Alt and a key: the key is swallowed with the ESC
+  }
+}
+
+InputFilter::State InputFilter::AfterC1(unsigned c) {
+  switch (c) {
+    case 0x9B:
+      return State::CsiStart;
+    case 0x8F:
+      return State::Ss3;
+    case 0x9D:
+    case 0x90:
+    case 0x9F:
+    case 0x9E:
+    case 0x98:
+      return State::String;
+    default:
+      return State::Idle;
+  }
+}
+
+bool InputFilter::Swallows(unsigned c) {
   switch (state_) {
     case State::Idle:
       if (c == kEscape) {
         state_ = State::Escape;
+        return false;  // the Escape key types nothing of its own anyway
+      }
+      if (c >= kC1First && c <= kC1Last) {
+        state_ = AfterC1(c);
+        return true;
       }
       return false;
     case State::Escape:
-      state_ = c == '[' ? State::Csi : c == 'O' ? State::Ss3 : State::Idle;
-      if (c == kEscape) {
-        state_ = State::Escape;
-      }
+      state_ = AfterEscape(c);
       return true;
+    case State::CsiStart:
+      if (c == 'M') {
+        state_ = State::Idle;
+        rawLeft_ = kX10ReportBytes;
+        return true;
+      }
+      state_ = State::Csi;
+      return Swallows(c);
     case State::Csi:
       if (c >= 0x20 && c <= 0x3F) {  // parameter and intermediate bytes
         return true;
@@ -68,6 +179,20 @@ bool EscapeFilter::Swallows(KeyInput input) {
     case State::Ss3:
       state_ = State::Idle;
       return true;
+    case State::String:
+      if (c == kBell || c == kStringTerminator || c == kCancel || c == kSubstitute) {
+        state_ = State::Idle;
+      } else if (c == kEscape) {
+        state_ = State::StringEscape;
+      }
+      return true;
+    case State::StringEscape:
+      if (c == '\\') {  // ESC \ is the string terminator
+        state_ = State::Idle;
+        return true;
+      }
+      state_ = State::Escape;  // any other ESC ends the string and starts a sequence of its own
+      return Swallows(c);
   }
   return false;
 }

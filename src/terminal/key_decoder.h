@@ -1,30 +1,51 @@
 #pragma once
 
+#include <optional>
+
 #include "console/ports.h"
 
 namespace duo {
 
-// One read from curses: a character (`function` false) or a keypad code such as KEY_LEFT.
+// One read from curses: a byte, or a character (`function` false), or a keypad code such as
+// KEY_LEFT.
 struct KeyInput {
   bool function = false;
   unsigned value = 0;
 };
 
+// A character or keypad code as a key; characters come whole, as the filter below gives them.
 Key DecodeKey(KeyInput input);
 
-// Swallows the rest of an escape sequence that curses did not know (ESC [ ... final, ESC O x, or
-// ESC and one key for Alt), so that its bytes type nothing. The keyboard calls Interrupt when no
-// further input was waiting right after the ESC: a lone ESC must not eat the next key typed.
-class EscapeFilter {
+// Turns the bytes curses reads into the characters typed: assembles UTF-8 (in a UTF-8 locale)
+// and swallows whatever the terminal sends that is no key, so that its bytes type nothing:
+// escape sequences curses did not know (ESC [ ... final, ESC O x, ESC and one key for Alt),
+// mouse reports (ESC [ M and three bytes, the SGR form ESC [ < ... M or m), OSC, DCS, APC, PM
+// and SOS strings up to their terminator, and C1 controls. A byte that cannot be part of a UTF-8
+// character is dropped alone; the byte after it counts as typed.
+class InputFilter {
  public:
-  // True when the input belongs to an escape sequence begun earlier.
-  bool Swallows(KeyInput input);
-  void Interrupt() { state_ = State::Idle; }
-  bool Pending() const { return state_ != State::Idle; }
+  // `sgrMouseKey`: curses' mouse key ends in "<", so what follows it is an SGR report's rest.
+  InputFilter(bool utf8, bool sgrMouseKey) : utf8_(utf8), sgrMouseKey_(sgrMouseKey) {}
+  // What the read types, or nothing while a character or a sequence is still coming.
+  std::optional<KeyInput> Take(KeyInput read);
+  // No further input was waiting: a lone ESC was the Escape key itself and must not eat the next
+  // key typed; a sequence or a character cut short by a pause ends here.
+  void Interrupt();
 
  private:
-  enum class State { Idle, Escape, Csi, Ss3 };
+  enum class State { Idle, Escape, CsiStart, Csi, Ss3, String, StringEscape };
+  std::optional<unsigned> Assemble(unsigned byte);
+  bool Swallows(unsigned c);
+  static State AfterEscape(unsigned c);
+  static State AfterC1(unsigned c);
+
+  bool utf8_;
+  bool sgrMouseKey_;
   State state_ = State::Idle;
+  int rawLeft_ = 0;  // bytes of an X10 mouse report still to come, whatever they are
+  unsigned partial_ = 0;
+  int needed_ = 0;      // continuation bytes the UTF-8 character being assembled still needs
+  unsigned least_ = 0;  // the smallest code point of its length; below it the form is overlong
 };
 
 }  // namespace duo

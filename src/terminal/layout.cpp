@@ -50,6 +50,10 @@ std::vector<std::string> Wrap(const std::string& text, int width) {
 
 }  // namespace
 
+TerminalSize UsableSize(int terminalRows, int terminalColumns) {
+  return {std::clamp(terminalRows, 0, kMostRows), std::clamp(terminalColumns, 0, kMostColumns)};
+}
+
 Placement PlaceScreen(int terminalRows, int terminalColumns) {
   if (terminalRows < kNeededRows || terminalColumns < kNeededColumns) {
     return {};

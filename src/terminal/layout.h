@@ -9,6 +9,19 @@ namespace duo {
 inline constexpr int kNeededRows = 24;
 inline constexpr int kNeededColumns = 80;
 
+// The largest terminal the program works with. A larger one is taken as this size, the game
+// centred in it, so that no size overflows curses or makes its screens take gigabytes.
+inline constexpr int kMostRows = 1000;
+inline constexpr int kMostColumns = 1000;
+
+struct TerminalSize {
+  int rows = 0;
+  int columns = 0;
+  friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
+};
+
+TerminalSize UsableSize(int terminalRows, int terminalColumns);
+
 // Where the 80 x 25 screen goes in a terminal; terminal places count from 0.
 struct Placement {
   bool fits = false;

@@ -1,6 +1,7 @@
 #include "terminal/real_clock.h"
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -39,8 +40,10 @@ void RealClock::WaitUntil(double t, int wakeFd) {
     if (left <= 0) {
       return;
     }
-    pollfd watched[2] = {{SignalWakeFd(), POLLIN, 0}, {wakeFd, POLLIN, 0}};
-    const nfds_t count = wakeFd >= 0 ? 2 : 1;
+    // The terminal is watched for its closing only (no events asked for): without a controlling
+    // terminal no hang-up signal comes, and a tone must not hold the end up.
+    pollfd watched[3] = {{SignalWakeFd(), POLLIN, 0}, {STDIN_FILENO, 0, 0}, {wakeFd, POLLIN, 0}};
+    const nfds_t count = wakeFd >= 0 ? 3 : 2;
     const timespec timeout = Relative(left);
     if (ppoll(watched, count, &timeout, nullptr) <= 0) {
       continue;
@@ -48,7 +51,11 @@ void RealClock::WaitUntil(double t, int wakeFd) {
     if (watched[0].revents != 0) {
       DrainSignalWake();
     }
-    if (count == 2 && watched[1].revents != 0) {
+    if (watched[1].revents != 0) {
+      responder_.Respond();
+      responder_.TerminalGone();
+    }
+    if (count == 3 && watched[2].revents != 0) {
       responder_.Respond();
       return;
     }

@@ -5,8 +5,8 @@
 
 namespace duo {
 
-// The steady clock, waits that sleep in ppoll (woken by a signal or the caller's descriptor), and
-// the time of day from the system clock.
+// The steady clock, waits that sleep in ppoll (woken by a signal, the terminal closing or the
+// caller's descriptor), and the time of day from the system clock.
 class RealClock : public Clock {
  public:
   explicit RealClock(SignalResponder& responder) : responder_(responder) {}

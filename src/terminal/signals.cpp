@@ -1,31 +1,45 @@
 #include "terminal/signals.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <system_error>
+
+#include "terminal/hand_reset.h"
 
 namespace duo {
 namespace {
 
-// The one place with state outside any object: a signal handler can reach nothing else.
-volatile std::sig_atomic_t gEnding = 0;
-volatile std::sig_atomic_t gSuspend = 0;
-volatile std::sig_atomic_t gResize = 0;
+// The one place with state outside any object: a signal handler can reach nothing else. The
+// handlers may run on any thread (the audio library has its own), hence lock-free atomics.
+std::atomic<int> gEnding{0};
+std::atomic<bool> gSuspend{false};
+std::atomic<bool> gRepaint{false};
+std::atomic<int> gDivert{-1};
+std::atomic<bool> gDiverted{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 int gPipe[2] = {-1, -1};
-
-volatile std::sig_atomic_t gCrashArmed = 0;
-termios gSavedModes{};
-std::array<char, 256> gResetSequence{};
-std::size_t gResetLength = 0;
+int gSink = -1;
+pthread_t gMainThread{};
 
 constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr std::array kCrashSignals = {SIGSEGV, SIGABRT, SIGFPE, SIGBUS};
+// Every other signal whose default action ends the process; the real-time ones are added at run
+// time, since their numbers are not constants.
+constexpr std::array kFatalSignals = {
+    SIGILL,    SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,    SIGSEGV, SIGUSR1, SIGUSR2,
+    SIGPIPE,   SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
 
 void Wake() {
   const int saved = errno;
@@ -34,28 +48,50 @@ void Wake() {
   errno = saved;
 }
 
+// The program acts on news on its main thread, and only a signal taken there interrupts the
+// system call it waits or writes in.
+bool OnOtherThread(int signo) {
+  if (pthread_equal(pthread_self(), gMainThread) != 0) {
+    return false;
+  }
+  pthread_kill(gMainThread, signo);
+  return true;
+}
+
 void OnEnding(int signo) {
-  if (gEnding == 0) {
-    gEnding = signo;
+  if (OnOtherThread(signo)) {
+    return;
+  }
+  int none = 0;
+  gEnding.compare_exchange_strong(none, signo);
+  const int divert = gDivert.load();
+  if (divert >= 0 && gSink >= 0) {
+    const int saved = errno;
+    dup2(gSink, divert);
+    gDiverted = true;
+    errno = saved;
   }
   Wake();
 }
 
-void OnSuspend(int) {
-  gSuspend = 1;
-  Wake();
-}
-
-void OnResize(int) {
-  gResize = 1;
-  Wake();
-}
-
-void OnCrash(int signo) {
-  if (gCrashArmed != 0) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &gSavedModes);
-    [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, gResetSequence.data(), gResetLength);
+void OnSuspend(int signo) {
+  if (OnOtherThread(signo)) {
+    return;
   }
+  gSuspend = true;
+  Wake();
+}
+
+void OnRepaint(int signo) {
+  if (OnOtherThread(signo)) {
+    return;
+  }
+  gRepaint = true;
+  Wake();
+}
+
+void OnFatal(int signo) {
+  HandReset();
   // The handler is reset to the default, and the signal stays blocked until this returns: the
   // program then dies by it as it would have without the handler.
   raise(signo);
@@ -73,6 +109,7 @@ void OpenPipe() {
   if (pipe2(gPipe, O_NONBLOCK | O_CLOEXEC) != 0) {
     throw std::system_error(errno, std::generic_category(), "cannot make the signal pipe");
   }
+  gSink = open("/dev/null", O_WRONLY | O_CLOEXEC);
 }
 
 }  // namespace
@@ -82,13 +119,19 @@ void InstallSignalHandlers() {
     return;
   }
   OpenPipe();
+  gMainThread = pthread_self();
+  // No SA_RESTART for the ending signals: a write or a wait they interrupt returns at once.
   for (int signo : kEndingSignals) {
-    Handle(signo, OnEnding, SA_RESTART);
+    Handle(signo, OnEnding, 0);
   }
   Handle(SIGTSTP, OnSuspend, SA_RESTART);
-  Handle(SIGWINCH, OnResize, SA_RESTART);
-  for (int signo : kCrashSignals) {
-    Handle(signo, OnCrash, SA_RESETHAND);
+  Handle(SIGWINCH, OnRepaint, SA_RESTART);
+  Handle(SIGCONT, OnRepaint, SA_RESTART);
+  for (int signo : kFatalSignals) {
+    Handle(signo, OnFatal, SA_RESETHAND);
+  }
+  for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) {
+    Handle(signo, OnFatal, SA_RESETHAND);
   }
 }
 
@@ -103,7 +146,7 @@ void DrainSignalWake() {
 }
 
 SignalNews TakeSignalNews() {
-  if (gEnding == 0 && gSuspend == 0 && gResize == 0) {
+  if (gEnding == 0 && !gSuspend && !gRepaint) {
     return {};
   }
   // The handlers set their flag before they write the pipe, so no news is lost here; a byte
@@ -111,10 +154,8 @@ SignalNews TakeSignalNews() {
   DrainSignalWake();
   SignalNews news;
   news.ending = gEnding;
-  news.suspend = gSuspend != 0;
-  news.resize = gResize != 0;
-  gSuspend = 0;
-  gResize = 0;
+  news.suspend = gSuspend.exchange(false);
+  news.repaint = gRepaint.exchange(false);
   return news;
 }
 
@@ -132,16 +173,17 @@ void StopForShell() {
   sigaction(SIGTSTP, &ours, nullptr);
 }
 
-void ArmCrashRestore(const termios& modes, std::string_view resetSequence) {
-  gCrashArmed = 0;
-  gSavedModes = modes;
-  gResetLength = std::min(resetSequence.size(), gResetSequence.size());
-  std::memcpy(gResetSequence.data(), resetSequence.data(), gResetLength);
-  gCrashArmed = 1;
+void DivertOnEnding(int fd) {
+  gDivert = fd;
+  // An ending signal that came while curses was being set up diverts the output it now writes.
+  if (fd >= 0 && gEnding != 0 && gSink >= 0) {
+    dup2(gSink, fd);
+    gDiverted = true;
+  }
 }
 
-void DisarmCrashRestore() {
-  gCrashArmed = 0;
+bool OutputDiverted() {
+  return gDiverted;
 }
 
 }  // namespace duo

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <termios.h>
-
-#include <string_view>
-
 namespace duo {
 
 // What the signal handlers have recorded since the last look. The handlers only record (a flag
@@ -11,10 +7,12 @@ namespace duo {
 struct SignalNews {
   int ending = 0;        // SIGINT, SIGTERM, SIGHUP or SIGQUIT: the program must end
   bool suspend = false;  // SIGTSTP: Ctrl-Z
-  bool resize = false;   // SIGWINCH
+  bool repaint = false;  // SIGWINCH or SIGCONT: the screen may be damaged or resized
 };
 
-// Installs the handlers once for the whole run.
+// Installs the handlers once for the whole run. Every other signal whose default ends the
+// process puts the terminal back by hand (see hand_reset.h) and then ends it as the default
+// would.
 void InstallSignalHandlers();
 // Readable whenever news is waiting; the waits poll it.
 int SignalWakeFd();
@@ -26,10 +24,11 @@ void DrainSignalWake();
 // Stops the program as Ctrl-Z does without a handler; returns once it is continued.
 void StopForShell();
 
-// What a crash signal puts back before the program dies by it: the terminal modes from before the
-// terminal was taken over, and the sequence that ends the alternate screen, shows the cursor and
-// resets the colours. Written with async-signal-safe calls only.
-void ArmCrashRestore(const termios& modes, std::string_view resetSequence);
-void DisarmCrashRestore();
+// The descriptor curses writes to. Once an ending signal comes it is pointed at /dev/null, so
+// that a write blocked on a terminal that takes nothing (output stopped with Ctrl-S, a stalled
+// connection) gives up, and so does everything curses writes after it; -1 for none.
+void DivertOnEnding(int fd);
+// An ending signal has taken curses' output away: the terminal is given back by hand.
+bool OutputDiverted();
 
 }  // namespace duo

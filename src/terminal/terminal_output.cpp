@@ -6,9 +6,9 @@
 
 namespace duo {
 
-void WriteToTerminal(std::string_view bytes) {
+void WriteToTerminal(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) {
       continue;
     }

@@ -4,6 +4,7 @@
 #include "terminal/terminal.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <term.h>
 #include <unistd.h>
 
@@ -46,6 +47,12 @@ std::optional<std::string> CheckTerminal() {
   if (isatty(STDIN_FILENO) == 0) {
     return "standard input is not a terminal";
   }
+  // Open for writing only (as with 0>/dev/tty), it would look readable to poll and fail every
+  // read.
+  const int access = fcntl(STDIN_FILENO, F_GETFL);
+  if (access < 0 || (access & O_ACCMODE) == O_WRONLY) {
+    return "standard input cannot be read";
+  }
   if (isatty(STDOUT_FILENO) == 0) {
     return "standard output is not a terminal";
   }
@@ -57,7 +64,21 @@ std::optional<std::string> CheckTerminal() {
 }
 
 std::string TerminalResetSequence() {
-  return Capability("rmcup") + Capability("cnorm") + Capability("sgr0");
+  return Capability("rmcup") + Capability("cnorm") + Capability("sgr0") + Capability("rmkx");
+}
+
+std::string CursorToLastRow(int rows) {
+  const char* move = tigetstr("cup");
+  if (!Has(move) || rows <= 0) {
+    return {};
+  }
+  const char* moved = tiparm(move, rows - 1, 0);
+  return moved != nullptr ? std::string(moved) : std::string();
+}
+
+bool MouseKeyStartsSgrReport() {
+  const std::string mouse = Capability("kmous");
+  return !mouse.empty() && mouse.back() == '<';
 }
 
 }  // namespace duo

@@ -4,9 +4,18 @@
 
 namespace duo {
 
-// The current terminal's sequence that leaves the alternate screen, shows the cursor and resets
-// the colours and attributes; what a crash writes before the program dies. Needs the terminal to
-// have been set up.
+// The current terminal's sequence that leaves the alternate screen, shows the cursor, resets the
+// colours and attributes and puts the keypad back in its normal mode; what the terminal is given
+// back with by hand. Needs the terminal to have been set up.
 std::string TerminalResetSequence();
+
+// Moves the cursor to the start of the terminal's last row, as curses leaves it at the end, so
+// that the shell's prompt comes below the game on a terminal without an alternate screen. Needs
+// the terminal to have been set up.
+std::string CursorToLastRow(int rows);
+
+// The terminal's mouse key (kmous) ends in "<": its reports are the SGR form, parameters and a
+// final M or m, rather than three bytes. Needs the terminal to have been set up.
+bool MouseKeyStartsSgrReport();
 
 }  // namespace duo

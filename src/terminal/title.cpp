@@ -105,7 +105,7 @@ void TerminalTitle::Show(std::uint32_t deal) {
 
 void TerminalTitle::PutBack() {
   if (ours_) {
-    WriteToTerminal(plan_.putBack);
+    WriteToTerminal(fd_, plan_.putBack);
     ours_ = false;
   }
 }
@@ -124,7 +124,7 @@ void TerminalTitle::Write(const std::string& title) {
   std::string bytes = ours_ ? std::string() : plan_.save;
   bytes += plan_.start + title + plan_.end;
   ours_ = true;
-  WriteToTerminal(bytes);
+  WriteToTerminal(fd_, bytes);
   title_ = title;
 }
 

@@ -28,21 +28,26 @@ struct TitlePlan {
 TitlePlan PlanTitle(const TitleFacts& facts);
 
 // The terminal's title while the game runs, and the one it had put back after. Writes straight
-// to standard output: curses has flushed all it draws by the time these are called, which is
+// to the terminal: curses has flushed all it draws by the time these are called, which is
 // between two updates.
 class TerminalTitle {
  public:
   // Needs curses to have set the terminal up (the plan is read from its description the first
   // time).
   void Show(std::uint32_t deal);
+  // Where the title goes: curses' own descriptor for the terminal.
+  void WriteTo(int fd) { fd_ = fd; }
   // The terminal goes back to the shell: the title it had before the game.
   void PutBack();
   // The terminal is the game's again: the title saved anew and the last one shown again.
   void ShowAgain();
+  // What PutBack would write now, for a terminal given back without curses.
+  std::string PutBackSequence() const { return ours_ ? plan_.putBack : std::string(); }
 
  private:
   void Write(const std::string& title);
 
+  int fd_ = 1;  // standard output until told
   bool planned_ = false;
   TitlePlan plan_;
   std::string title_;  // the one shown last; empty before the first

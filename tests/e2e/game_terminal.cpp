@@ -103,9 +103,10 @@ void GameTerminal::WriteRunScript(const Launch& launch) const {
   // Sourced by the interactive shell, so that the game runs as its own job, alone in the
   // terminal's foreground process group, as when a player starts it.
   script << "stty -a > " << d << "/stty-before\n"
-         << "sh -c 'echo $$ > " << d << "/pid; exec \"$@\"' duo-drop env " << environment << " "
-         << DUO_DROP_BINARY << arguments << (launch.inputFromNull ? " < /dev/null" : "") << " 2> "
-         << d << "/stderr\n"
+         << (launch.detached ? "setsid -w " : "") << "sh -c 'echo $$ > " << d
+         << "/pid; exec \"$@\"' duo-drop env " << environment << " " << DUO_DROP_BINARY << arguments
+         << (launch.inputFromNull ? " < /dev/null" : "") << " " << launch.redirection << " 2> " << d
+         << "/stderr\n"
          << "echo $? > " << d << "/status.new\n"
          << "stty -a > " << d << "/stty-after\n"
          << "mv " << d << "/status.new " << d << "/status\n"
@@ -230,6 +231,9 @@ testing::AssertionResult GameTerminal::ShellRestored() {
   }
   if (!shot.cursorVisible) {
     return testing::AssertionFailure() << "the cursor is still hidden";
+  }
+  if (shot.keypadApplication) {
+    return testing::AssertionFailure() << "the keypad is still in application mode";
   }
   std::string before = ReadFile("stty-before");
   std::string after = ReadFile("stty-after");

@@ -20,6 +20,8 @@ struct Launch {
   std::string lang = "C.UTF-8";
   std::string term = "tmux-256color";
   bool inputFromNull = false;
+  std::string redirection{};  // a shell redirection for the game, such as 0>/dev/tty
+  bool detached = false;      // in a session of its own: the terminal is not its controlling one
 };
 
 // The built program started from an interactive shell in an 80 x 25 tmux pane, the time of day
@@ -56,8 +58,9 @@ class GameTerminal {
   std::optional<int> GamePid();
   std::string ReadFile(const std::string& name) const;
   void RemoveFile(const std::string& name) const;
-  // After the program has ended: the shell is back on the main screen with the cursor shown and
-  // the terminal modes exactly as they were before the program started.
+  // After the program has ended: the shell is back on the main screen with the cursor shown, the
+  // keypad in its normal mode and the terminal modes exactly as they were before the program
+  // started.
   testing::AssertionResult ShellRestored();
 
   const std::string& directory() const { return directory_; }

@@ -38,5 +38,16 @@ TEST(OddKeys, ABurstOfSpecialKeysTypesNothing) {
   ASSERT_TRUE(play.Settle());
 }
 
+// What a terminal sends on its own (mouse reports in both forms, a colour reply) types nothing,
+// so the yes that follows is still a yes.
+TEST(OddKeys, AMouseReportBeforeYesStillShowsTheInstructions) {
+  GameTerminal terminal;
+  Play play(terminal);
+  ASSERT_TRUE(play.Shows());
+  terminal.tmux().SendText("\x1b[M !!");
+  terminal.tmux().SendText("\x1b[<0;12;5M\x1b]11;rgb:0000/0000/0000\x07");
+  ASSERT_TRUE(play.Type("y\r"));
+}
+
 }  // namespace
 }  // namespace duo::e2e

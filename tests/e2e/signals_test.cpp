@@ -1,10 +1,17 @@
-// The ways out that the player's system takes: signals at a question and in the middle of a tone
-// sweep, and the terminal going away. Each must leave the shell's terminal as it was.
+// The ways out that the player's system takes: signals at a question, in the middle of a tone
+// sweep and while the terminal takes no output, a crash inside curses' own set-up, and the
+// terminal going away. Each must leave the shell's terminal as it was.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -13,7 +20,12 @@
 namespace duo::e2e {
 namespace {
 
-enum class Moment { AtQuestion, DuringSweep };
+enum class Moment {
+  AtQuestion,
+  DuringSweep,
+  OutputBlocked,  // at a question, output stopped with Ctrl-S and the window resized again and
+                  // again
+};
 
 struct SignalCase {
   const char* name;
@@ -55,6 +67,29 @@ testing::AssertionResult ReachSweep(GameTerminal& terminal, Play& play) {
   return testing::AssertionFailure() << "no sweep seen:\n" << DescribeGrid(shot.grid);
 }
 
+bool PaneTtyHasSize(GameTerminal& terminal, int columns, int rows) {
+  const int fd = open(terminal.tmux().PaneTty().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  winsize size{};
+  const bool measured = fd >= 0 && ioctl(fd, TIOCGWINSZ, &size) == 0;
+  if (fd >= 0) {
+    close(fd);
+  }
+  return measured && size.ws_col == columns && size.ws_row == rows;
+}
+
+// Every resize makes the game draw, and every draw blocks on the stopped output. tmux resizes the
+// pane's terminal a moment after the command; the storm ends at the size the shell started in.
+void BlockOutputUnderAResizeStorm(GameTerminal& terminal) {
+  constexpr int kResizes = 6;
+  terminal.tmux().SendKeys({"C-s"});
+  for (int i = 0; i < kResizes; ++i) {
+    terminal.tmux().Resize(70 + i, 22);
+    terminal.tmux().Resize(kScreenColumns, kScreenRows);
+  }
+  terminal.WaitFor(
+      [&](const Snapshot&) { return PaneTtyHasSize(terminal, kScreenColumns, kScreenRows); });
+}
+
 class EndingSignal : public testing::TestWithParam<SignalCase> {};
 
 TEST_P(EndingSignal, EndsWithItsStatusAndRestoresTheTerminal) {
@@ -64,6 +99,9 @@ TEST_P(EndingSignal, EndsWithItsStatusAndRestoresTheTerminal) {
   ASSERT_TRUE(ReachFirstQuestion(play));
   if (c.moment == Moment::DuringSweep) {
     ASSERT_TRUE(ReachSweep(terminal, play));
+  }
+  if (c.moment == Moment::OutputBlocked) {
+    BlockOutputUnderAResizeStorm(terminal);
   }
   if (c.key != nullptr) {
     terminal.tmux().SendKeys({c.key});
@@ -83,25 +121,66 @@ INSTANTIATE_TEST_SUITE_P(
                     SignalCase{"CtrlBackslashAtQuestion", Moment::AtQuestion, "C-\\", SIGQUIT},
                     SignalCase{"TermDuringSweep", Moment::DuringSweep, nullptr, SIGTERM},
                     SignalCase{"CtrlCDuringSweep", Moment::DuringSweep, "C-c", SIGINT},
-                    // A crash signal: the terminal is put back and the program dies by it.
-                    SignalCase{"AbortAtQuestion", Moment::AtQuestion, nullptr, SIGABRT}),
+                    SignalCase{"TermWithOutputBlocked", Moment::OutputBlocked, nullptr, SIGTERM},
+                    // A hang-up sent by hand to a live terminal, as service managers send it.
+                    SignalCase{"HangUpAtQuestion", Moment::AtQuestion, nullptr, SIGHUP},
+                    SignalCase{"HangUpWithOutputBlocked", Moment::OutputBlocked, nullptr, SIGHUP},
+                    // Signals that end the program by their default: the terminal is put back and
+                    // the program dies by them.
+                    SignalCase{"AbortAtQuestion", Moment::AtQuestion, nullptr, SIGABRT},
+                    SignalCase{"IllegalInstructionAtQuestion", Moment::AtQuestion, nullptr, SIGILL},
+                    SignalCase{"User1AtQuestion", Moment::AtQuestion, nullptr, SIGUSR1},
+                    SignalCase{"AlarmDuringSweep", Moment::DuringSweep, nullptr, SIGALRM}),
     [](const testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
 
-// A hang-up says the terminal has gone, so nothing more is written to it; its modes still go
-// back, which writes nothing, so a hang-up sent by hand leaves a usable terminal.
-TEST(HangUp, EndsWithItsStatusAndDrawsNothingMore) {
-  GameTerminal terminal;
-  Play play(terminal);
-  ASSERT_TRUE(ReachFirstQuestion(play));
-  std::optional<int> pid = terminal.GamePid();
-  ASSERT_TRUE(pid);
-  ASSERT_EQ(kill(*pid, SIGHUP), 0);
-  EXPECT_EQ(terminal.WaitForStatus(), 128 + SIGHUP);
-  Snapshot shot;
-  ASSERT_TRUE(terminal.WaitFor(
-      [&](const Snapshot&) { return !terminal.ReadFile("stty-after").empty(); }, &shot));
-  EXPECT_EQ(terminal.ReadFile("stty-after"), terminal.ReadFile("stty-before"));
-  EXPECT_TRUE(terminal.Capture().alternateScreen) << "the alternate screen was never left";
+// A copy of the entry whose first extended capability name points far beyond the file: curses
+// reads wild memory while it sets the terminal up (in start_color), after it has changed the
+// terminal's modes.
+std::string DamagedTerminfo(const std::string& type) {
+  const std::string letter = type.substr(0, 1);
+  std::string entry;
+  for (const char* root : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"}) {
+    std::ifstream in(std::string(root) + "/" + letter + "/" + type, std::ios::binary);
+    if (in) {
+      entry.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      break;
+    }
+  }
+  auto half = [&](std::size_t at) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(entry.at(at)) |
+                                    static_cast<unsigned char>(entry.at(at + 1)) << 8);
+  };
+  constexpr std::size_t kWideNumbers = 01036;  // the format whose numbers take four bytes
+  const std::size_t numberSize = half(0) == kWideNumbers ? 4 : 2;
+  std::size_t at = 12 + half(2) + half(4);
+  at += at % 2;
+  at += half(6) * numberSize + half(8) * 2 + half(10);
+  at += at % 2;
+  std::size_t offsets = at + 10 + half(at);  // after the extended booleans
+  offsets += offsets % 2;
+  offsets += half(at + 2) * numberSize;                  // and numbers
+  const std::size_t names = offsets + half(at + 4) * 2;  // after the strings' offsets
+  entry.at(names + 1) = 0x70;                            // the first name's offset, high byte
+  std::string name = (std::filesystem::temp_directory_path() / "duo-terminfo-XXXXXX").string();
+  const std::string directory = mkdtemp(name.data());
+  std::filesystem::create_directory(directory + "/" + letter);
+  std::ofstream(directory + "/" + letter + "/" + type, std::ios::binary) << entry;
+  return directory;
+}
+
+TEST(CrashInCursesSetUp, ADamagedTerminfoEntryGetsTheModesBack) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's heap layout need not make the wild read fault";
+#endif
+  const std::string terminfo = DamagedTerminfo("tmux-256color");
+  Launch launch;
+  launch.environment = {"TERMINFO=" + terminfo};
+  {
+    GameTerminal terminal(launch);
+    EXPECT_EQ(terminal.WaitForStatus(), 128 + SIGSEGV);
+    EXPECT_TRUE(terminal.ShellRestored());
+  }
+  std::filesystem::remove_all(terminfo);
 }
 
 // Gone, or a zombie that only waits for its parent to reap it.
@@ -116,14 +195,33 @@ bool ProcessGone(int pid) {
   return state == "Z";
 }
 
-TEST(TerminalClosed, TheGameEndsInsteadOfWaitingOnADeadInput) {
-  GameTerminal terminal;
+struct ClosedCase {
+  const char* name;
+  Moment moment;
+  bool detached;  // no controlling terminal, so no hang-up signal: only the terminal's closing
+};
+
+void PrintTo(const ClosedCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class TerminalClosed : public testing::TestWithParam<ClosedCase> {};
+
+// The closing is noticed at once, also in the middle of a sweep that has seconds left to play.
+TEST_P(TerminalClosed, TheGameEndsInsteadOfWaitingOnADeadTerminal) {
+  const ClosedCase& c = GetParam();
+  Launch launch;
+  launch.detached = c.detached;
+  GameTerminal terminal(launch);
   Play play(terminal);
   ASSERT_TRUE(ReachFirstQuestion(play));
+  if (c.moment == Moment::DuringSweep) {
+    ASSERT_TRUE(ReachSweep(terminal, play));
+  }
   std::optional<int> pid = terminal.GamePid();
   ASSERT_TRUE(pid);
   terminal.tmux().KillServer();
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
   while (!ProcessGone(*pid) && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -133,6 +231,14 @@ TEST(TerminalClosed, TheGameEndsInsteadOfWaitingOnADeadInput) {
   }
   EXPECT_TRUE(gone) << "the game was still running after its terminal closed";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    AnyWay, TerminalClosed,
+    testing::Values(ClosedCase{"AtQuestion", Moment::AtQuestion, false},
+                    ClosedCase{"DuringSweep", Moment::DuringSweep, false},
+                    ClosedCase{"DetachedAtQuestion", Moment::AtQuestion, true},
+                    ClosedCase{"DetachedDuringSweep", Moment::DuringSweep, true}),
+    [](const testing::TestParamInfo<ClosedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace duo::e2e

@@ -92,7 +92,7 @@ void TmuxSession::SendKeys(const std::vector<std::string>& names) {
 Snapshot TmuxSession::Capture() {
   std::string text = Run({"display-message", "-p",
                           "#{pane_width} #{pane_height} #{cursor_x} #{cursor_y} #{cursor_flag} "
-                          "#{alternate_on}",
+                          "#{alternate_on} #{keypad_cursor_flag} #{keypad_flag}",
                           ";", "capture-pane", "-p", "-e", "-N"});
   Snapshot snapshot;
   std::size_t firstLine = text.find('\n');
@@ -106,13 +106,16 @@ Snapshot TmuxSession::Capture() {
   int y = 0;
   int cursorFlag = 0;
   int alternate = 0;
-  state >> width >> height >> x >> y >> cursorFlag >> alternate;
+  int keypadCursor = 0;
+  int keypad = 0;
+  state >> width >> height >> x >> y >> cursorFlag >> alternate >> keypadCursor >> keypad;
   snapshot.raw = text.substr(firstLine + 1);
   snapshot.grid = ParseCapture(snapshot.raw, height, width);
   snapshot.cursorRow = y + 1;
   snapshot.cursorColumn = x + 1;
   snapshot.cursorVisible = cursorFlag != 0;
   snapshot.alternateScreen = alternate != 0;
+  snapshot.keypadApplication = keypadCursor != 0 || keypad != 0;
   return snapshot;
 }
 

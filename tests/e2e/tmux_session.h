@@ -16,6 +16,7 @@ struct Snapshot {
   int cursorColumn = 0;
   bool cursorVisible = false;
   bool alternateScreen = false;
+  bool keypadApplication = false;  // the cursor keys or the keypad in application mode
 };
 
 // A tmux server of its own (its socket in `directory`) with one window running `command`.

@@ -1,6 +1,7 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,54 +58,118 @@ TEST(TerminalKeys, DecodingTable) {
   }
 }
 
-// What a run of inputs types, as the keyboard reads it: '|' in `stream` stands for a moment when
-// no further input was waiting.
-std::string Typed(const std::string& stream) {
-  EscapeFilter filter;
+// What a run of bytes types, as the keyboard reads them: '|' in `stream` stands for a moment when
+// no further input was waiting, '@' for the mouse key curses knows from terminfo.
+std::string Typed(const std::string& stream, bool utf8 = true, bool sgrMouseKey = false) {
+  InputFilter filter(utf8, sgrMouseKey);
   std::string typed;
   for (char c : stream) {
     if (c == '|') {
       filter.Interrupt();
       continue;
     }
-    const KeyInput input = Char(static_cast<unsigned char>(c));
-    if (filter.Swallows(input)) {
+    const KeyInput read = c == '@' ? Function(KEY_MOUSE) : Char(static_cast<unsigned char>(c));
+    const std::optional<KeyInput> input = filter.Take(read);
+    if (!input) {
       continue;
     }
-    const Key key = DecodeKey(input);
+    const Key key = DecodeKey(*input);
     if (key.kind == Key::Kind::Character) {
       typed += key.character;
+    } else if (key.kind == Key::Kind::Enter) {
+      typed += '\r';
+    } else if (key.kind == Key::Kind::Other) {
+      typed += '?';  // typed, but as nothing the game takes
     }
   }
   return typed;
 }
 
-TEST(TerminalKeys, UnknownEscapeSequencesTypeNothing) {
+TEST(TerminalKeys, WhatTheTerminalSendsBesidesKeysTypesNothing) {
   struct Case {
     const char* stream;
     const char* typed;
   };
   const Case cases[] = {
-      {"a\x1b[15;5~b", "ab"},          // Ctrl-F5
-      {"\x1b[1;2A7", "7"},             // Shift-Up
-      {"\x1b[200~12\x1b[201~", "12"},  // bracketed paste markers around the text
-      {"\x1bOPx", "x"},                // F1 in application mode
-      {"\x1bx\x1by3", "3"},            // Alt-x, Alt-y
-      {"\x1b\x1b[Cz", "z"},            // Alt-Right
-      {"\x1b|[", "["},                 // the Escape key, then a real '['
-      {"\x1b[|5", "5"},                // a sequence cut short by a pause
-      {"\x1b[2\r9", "9"},              // a control key breaks the sequence off and types nothing
+      {"a\x1b[15;5~b", "a?b"},           // Ctrl-F5
+      {"\x1b[1;2A7", "?7"},              // Shift-Up
+      {"\x1b[200~12\x1b[201~", "?12?"},  // bracketed paste markers around the text
+      {"\x1bOPx", "?x"},                 // F1 in application mode
+      {"\x1bx\x1by3", "??3"},            // Alt-x, Alt-y
+      {"\x1b\x1b[Cz", "?z"},             // Alt-Right
+      {"\x1b|[", "?["},                  // the Escape key, then a real '['
+      {"\x1b[|5", "?5"},                 // a sequence cut short by a pause
+      {"\x1b[2\r9", "?\r9"},             // a control key breaks the sequence off
+      // Mouse reports: X10 (its three bytes may be anything, '[' and digits too), SGR.
+      {"\x1b[M !!y", "?y"},
+      {"\x1b[M#[5y", "?y"},
+      {"\x1b[M\xe9\x80\xc3y", "?y"},  // coordinates past 95 are bytes above 127
+      {"\x1b[<0;12;5My", "?y"},
+      {"\x1b[<64;100;40my", "?y"},
+      {"\x1b[32;10;5M1", "?1"},  // the decimal form (urxvt)
+      // Strings up to BEL or ST, whatever they hold: a colour reply, a DCS, an APC, a PM.
+      {"\x1b]11;rgb:0000/0000/0000\x07y", "?y"},
+      {"\x1b]0;title 12\x1b\\y", "?y"},
+      {"\x1bP1$r0m\x1b\\y", "?y"},
+      {"\x1b_Gi=1;OK\x1b\\y", "?y"},
+      {"\x1b^private\x1b\\y", "?y"},
+      {"\x1b]52;c;abc|y", "?y"},  // a string cut short by a pause
+      {"\x1b]2;x\x1b[Ay", "?y"},  // an ESC that is no ST ends the string and starts anew
+      // C1 controls, in UTF-8: CSI, OSC ... ST, and a lone one.
+      {"\xc2\x9b"
+       "1;2Ry",
+       "y"},
+      {"\xc2\x9d"
+       "0;t\xc2\x9cy",
+       "y"},
+      {"\xc2\x85y", "y"},
+      // UTF-8: whole characters are one key; a byte that cannot be part of one is dropped alone.
+      {"\xc3\xa9y", "?y"},
+      {"\xe2\x82\xacy", "?y"},
+      {"\xf0\x9f\x98\x80y", "?y"},
+      {"\xffy", "y"},
+      {"\x80y", "y"},
+      {"\xc3y", "y"},  // a lead byte and no continuation: the y still counts
+      {"\xe2\x82\r", "\r"},
+      {"\xc0\xb1\xe0\x80\xb1y", "y"},  // overlong forms of '1' type nothing
+      {"\xc3|\xa9y", "y"},             // a character cut short by a pause
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Typed(c.stream), c.typed) << testing::PrintToString(std::string(c.stream));
   }
 }
 
+// curses turns the start of a mouse report into KEY_MOUSE when terminfo names it (kmous); the
+// rest comes as bytes.
+TEST(TerminalKeys, TheRestOfAReportAfterTheMouseKeyTypesNothing) {
+  EXPECT_EQ(Typed("@ !!y"), "y");
+  EXPECT_EQ(Typed("@\xff\xc3\x80y"), "y");
+  EXPECT_EQ(Typed("@0;12;5My", true, true), "y");
+  EXPECT_EQ(Typed("@35;1;1my", true, true), "y");
+}
+
+// In an 8-bit locale every byte is a character of its own, and 0x80 to 0x9F are C1 controls.
+TEST(TerminalKeys, EightBitLocale) {
+  EXPECT_EQ(Typed("\xe9y", false), "?y");
+  EXPECT_EQ(Typed("\xc3y", false), "?y");
+  EXPECT_EQ(Typed("\x9b"
+                  "2;1Ry",
+                  false),
+            "y");
+  EXPECT_EQ(Typed("\x9d"
+                  "11;x\x07y",
+                  false),
+            "y");
+}
+
 TEST(TerminalKeys, KeypadCodeEndsAnOpenSequence) {
-  EscapeFilter filter;
-  EXPECT_FALSE(filter.Swallows(Char(27)));
-  EXPECT_FALSE(filter.Swallows(Function(KEY_UP)));
-  EXPECT_FALSE(filter.Swallows(Char('q')));
+  InputFilter filter(true, false);
+  EXPECT_TRUE(filter.Take(Char(27)));
+  EXPECT_TRUE(filter.Take(Function(KEY_UP)));
+  EXPECT_TRUE(filter.Take(Char('q')));
+  EXPECT_FALSE(filter.Take(Char(0xc3)));
+  EXPECT_TRUE(filter.Take(Function(KEY_DOWN)));
+  EXPECT_TRUE(filter.Take(Char('q')));  // the lead byte went with the keypad code
 }
 
 }  // namespace

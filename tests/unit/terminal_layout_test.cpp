@@ -28,6 +28,17 @@ TEST(TerminalLayout, ScreenIsCentredAndNeedsEightyByTwentyFour) {
   }
 }
 
+// A size beyond what curses can hold (stty rows 32768) or worth its memory is cut, never wrapped.
+TEST(TerminalLayout, HugeSizesAreCutToTheLargestUsable) {
+  EXPECT_EQ(UsableSize(25, 80), (TerminalSize{25, 80}));
+  EXPECT_EQ(UsableSize(1000, 1000), (TerminalSize{1000, 1000}));
+  EXPECT_EQ(UsableSize(32768, 80), (TerminalSize{kMostRows, 80}));
+  EXPECT_EQ(UsableSize(3000, 10000), (TerminalSize{kMostRows, kMostColumns}));
+  EXPECT_EQ(UsableSize(65535, 65535), (TerminalSize{kMostRows, kMostColumns}));
+  const TerminalSize most = UsableSize(65535, 65535);
+  EXPECT_EQ(PlaceScreen(most.rows, most.columns), (Placement{true, 487, 460, 25}));
+}
+
 TEST(TerminalLayout, CursorStaysInsideTheShownScreen) {
   const Placement centred = PlaceScreen(40, 100);
   EXPECT_EQ(PlaceCursor(centred, 1, 1), (TerminalSpot{7, 10}));
