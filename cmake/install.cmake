@@ -1,5 +1,6 @@
 # Installation of the game and its manual page, and the Debian package built from the same rules.
-# Only the program, its page and the README are installed: no tests, no static library.
+# Only the program, its SDL module, its page and the README are installed: no tests, no static
+# library.
 include(GNUInstallDirs)
 
 # The manual page in the source tree has no version, so that the project version stays the only
@@ -27,6 +28,9 @@ else()
 endif()
 
 install(TARGETS duo-drop RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+if(TARGET duo_drop_sdl)
+  install(TARGETS duo_drop_sdl LIBRARY DESTINATION "${DUO_DROP_MODULE_DIR}")
+endif()
 install(FILES "${DUO_DROP_INSTALLED_MANPAGE}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 

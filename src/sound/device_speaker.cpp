@@ -1,154 +1,253 @@
 #include "sound/device_speaker.h"
 
-#include <sys/eventfd.h>
-#include <unistd.h>
+#include <signal.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <system_error>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "sound/tone_feed.h"
 
 namespace duo {
 
 namespace {
 
-// How much later than the samples promise a wait may end before the device counts as stalled.
-// Generous: a sound server may take a while to start a stream.
-constexpr double kStallSeconds = 1.0;
-
-constexpr int kBellFrequency = 880;
-// Shorter than the Console's hold for a beep, so that beeps in a row are heard apart.
-constexpr double kBellSeconds = 0.2;
+// Blocks of 5.3 ms: a sound starts two blocks after its time.
+constexpr AudioFormat kWanted{48000, 256};
+// The longest a block waits for its time: a device never waits longer than a few blocks.
+constexpr double kLongestPace = 0.1;
 
 }  // namespace
 
-DeviceSpeaker::DeviceSpeaker(Clock& clock, int rate, int blockFrames)
-    : clock_(clock),
-      rate_(rate),
-      blockFrames_(blockFrames),
-      wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
-      renderer_(rate) {
-  if (wakeFd_ < 0) {
-    throw std::system_error(errno, std::generic_category(), "eventfd");
+// What the speaker shares with its keeper thread and the device's thread. Shared, so that a
+// thread stuck in an open that never ends may outlive the speaker.
+struct DeviceSpeaker::Keeper {
+  Keeper(Clock& clock, std::unique_ptr<AudioDevice> audio, const Timing& timing)
+      : clock(clock),
+        device(std::move(audio)),
+        timing(timing),
+        feed(clock, kWanted.rate, kWanted.blockFrames) {}
+
+  Clock& clock;
+  std::unique_ptr<AudioDevice> device;
+  const Timing timing;
+  ToneFeed feed;
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  State state = State::Closed;
+  double deadline = 0;  // of the open under way
+  bool idle = false;    // the device has reported a second of silence
+  bool quit = false;
+  bool inOpen = false;  // the keeper is inside the device's open, which may never end
+  AudioFormat format;
+};
+
+namespace {
+
+using Keeper = DeviceSpeaker::Keeper;
+using State = DeviceSpeaker::State;
+
+// The device's thread: a block is taken no earlier than the timeline allows, so that a device
+// that runs fast or does not pace itself at all is paced by the clock.
+void FillBlockOf(void* context, std::int16_t* out, std::size_t count) {
+  auto& keeper = *static_cast<Keeper*>(context);
+  const double wait = keeper.feed.DueTime(count) - keeper.clock.Now();
+  if (wait > 0) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(wait, kLongestPace)));
   }
+  if (keeper.feed.Fill(out, count, keeper.timing.idleSeconds)) {
+    std::lock_guard lock(keeper.mutex);
+    if (keeper.state == State::Open && !keeper.idle) {
+      keeper.idle = true;
+      keeper.changed.notify_all();
+    }
+  }
+}
+
+// Runs `step` on the device with the lock let go: the device's thread takes the lock too.
+template <typename Step>
+auto Unlocked(std::unique_lock<std::mutex>& lock, Step step) {
+  lock.unlock();
+  auto result = step();
+  lock.lock();
+  return result;
+}
+
+// Opens the device; false when the keeper's work is over (no device, or abandoned).
+bool OpenDevice(Keeper& keeper, std::unique_lock<std::mutex>& lock) {
+  AudioFormat obtained;
+  keeper.inOpen = true;
+  bool opened =
+      Unlocked(lock, [&] { return keeper.device->Open(kWanted, FillBlockOf, &keeper, obtained); });
+  keeper.inOpen = false;
+  if (keeper.state != State::Opening) {
+    // Given up at the deadline, or the speaker is gone: the device is not used.
+    if (opened) {
+      Unlocked(lock, [&] {
+        keeper.device->Close();
+        return true;
+      });
+    }
+    return false;
+  }
+  if (!opened) {
+    keeper.state = State::Failed;
+    return false;
+  }
+  keeper.format = obtained;
+  keeper.feed.UseFormat(obtained.rate, obtained.blockFrames);
+  keeper.idle = false;
+  keeper.state = State::Open;
+  Unlocked(lock, [&] {
+    keeper.device->Play();
+    return true;
+  });
+  return true;
+}
+
+void CloseDevice(Keeper& keeper, std::unique_lock<std::mutex>& lock) {
+  keeper.idle = false;
+  Unlocked(lock, [&] {
+    keeper.device->Close();
+    return true;
+  });
+  keeper.state = State::Closed;
+  if (keeper.feed.HasSound()) {
+    // A sound came while the device was closing.
+    keeper.state = State::Opening;
+    keeper.deadline = keeper.clock.Now() + keeper.timing.openSeconds;
+  }
+}
+
+void RunKeeper(std::shared_ptr<Keeper> keeper) {
+  std::unique_lock lock(keeper->mutex);
+  for (;;) {
+    keeper->changed.wait(lock, [&] {
+      return keeper->quit || keeper->state == State::Opening ||
+             (keeper->state == State::Open && keeper->idle);
+    });
+    if (keeper->quit) {
+      break;
+    }
+    if (keeper->state == State::Opening) {
+      if (!OpenDevice(*keeper, lock)) {
+        return;
+      }
+    } else {
+      CloseDevice(*keeper, lock);
+    }
+  }
+  if (keeper->state == State::Open) {
+    Unlocked(lock, [&] {
+      keeper->device->Close();
+      return true;
+    });
+  }
+}
+
+}  // namespace
+
+DeviceSpeaker::DeviceSpeaker(Clock& clock, Display* bell, std::unique_ptr<AudioDevice> device,
+                             const Timing& timing)
+    : clock_(clock),
+      bell_(bell),
+      keeper_(std::make_shared<Keeper>(clock, std::move(device), timing)) {
+  // The keeper and every thread the audio library starts from it take no signal: the game's
+  // thread alone handles them, whatever the library does.
+  sigset_t all;
+  sigset_t saved;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &saved);
+  thread_ = std::thread(RunKeeper, keeper_);
+  pthread_sigmask(SIG_SETMASK, &saved, nullptr);
 }
 
 DeviceSpeaker::~DeviceSpeaker() {
-  close(wakeFd_);
+  bool opening = false;
+  {
+    std::lock_guard lock(keeper_->mutex);
+    keeper_->quit = true;
+    opening = keeper_->inOpen;
+    if (keeper_->state == State::Opening) {
+      keeper_->state = State::Failed;
+    }
+    keeper_->changed.notify_all();
+  }
+  // An open may never end (a sound server that does not answer): the program does not wait
+  // for it.
+  if (opening) {
+    thread_.detach();
+  } else {
+    thread_.join();
+  }
 }
 
 double DeviceSpeaker::Now() {
-  if (stalled_) {
-    return stalledAt_ + (clock_.Now() - stalledOnClock_);
-  }
-  return static_cast<double>(rendered_.load()) / rate_;
-}
-
-double DeviceSpeaker::Lead() const {
-  return static_cast<double>(LeadSamples()) / rate_;
+  return clock_.Now();
 }
 
 void DeviceSpeaker::WaitUntil(double t) {
-  if (!stalled_) {
-    WaitForSample(SampleAt(t, rate_));
-  }
-  if (stalled_) {
-    clock_.WaitUntil(stalledOnClock_ + (t - stalledAt_));
-  }
+  clock_.WaitUntil(t);
 }
 
-void DeviceSpeaker::WaitForSample(std::int64_t target) {
-  std::int64_t now = rendered_.load();
-  if (now >= target) {
-    return;
-  }
-  double deadline = clock_.Now() + static_cast<double>(target - now) / rate_ + kStallSeconds;
-  DrainWake();
-  wakeAt_.store(target);
-  while (rendered_.load() < target) {
-    if (clock_.Now() >= deadline) {
-      BecomeStalled();
-      break;
-    }
-    clock_.WaitUntil(deadline, wakeFd_);
-    DrainWake();
-  }
-  wakeAt_.store(-1);
-}
-
-void DeviceSpeaker::BecomeStalled() {
-  stalled_ = true;
-  stalledAt_ = static_cast<double>(rendered_.load()) / rate_;
-  stalledOnClock_ = clock_.Now();
-  std::lock_guard lock(mutex_);
-  renderer_.Clear();
-  bellEnd_ = 0;
-}
-
-void DeviceSpeaker::DrainWake() {
-  std::uint64_t count = 0;
-  while (read(wakeFd_, &count, sizeof count) > 0) {
-  }
+double DeviceSpeaker::Lead() const {
+  return keeper_->feed.Lead();
 }
 
 void DeviceSpeaker::Start(const Tone& tone) {
-  WaitForRoom();
-  if (stalled_) {
+  if (NoDevice()) {
     return;
   }
-  std::lock_guard lock(mutex_);
-  renderer_.Add({tone.frequency, SampleAt(tone.start, rate_), SampleAt(tone.end, rate_)});
-}
-
-void DeviceSpeaker::WaitForRoom() {
-  std::int64_t waitingStart = 0;
-  {
-    std::lock_guard lock(mutex_);
-    const auto& queued = renderer_.Queued();
-    if (queued.empty() || queued.back().start <= renderer_.Position() + LeadSamples()) {
-      return;
-    }
-    waitingStart = queued.back().start;
-  }
-  if (!stalled_) {
-    WaitForSample(waitingStart - LeadSamples());
-  }
+  keeper_->feed.Start(tone);
+  Wake();
 }
 
 void DeviceSpeaker::Stop() {
-  std::lock_guard lock(mutex_);
-  renderer_.Clear();
+  keeper_->feed.Stop();
 }
 
 void DeviceSpeaker::Bell() {
-  if (stalled_) {
+  if (NoDevice()) {
+    if (bell_ != nullptr) {
+      bell_->Bell();
+    }
     return;
   }
-  std::lock_guard lock(mutex_);
-  std::int64_t start = renderer_.Position();
-  // As with a terminal's bell, a ring while the last one still sounds or waits joins it: keys
-  // refused in a burst must not queue seconds of ringing that hold up every later tone.
-  if (start < bellEnd_) {
-    return;
-  }
-  if (!renderer_.Queued().empty()) {
-    start = std::max(start, renderer_.Queued().back().end);
-  }
-  bellEnd_ = start + SampleAt(kBellSeconds, rate_);
-  renderer_.Add({kBellFrequency, start, bellEnd_});
+  keeper_->feed.Bell();
+  Wake();
 }
 
-void DeviceSpeaker::Fill(std::int16_t* out, std::size_t count) {
-  std::int64_t position = 0;
-  {
-    std::lock_guard lock(mutex_);
-    renderer_.Render(out, count);
-    position = renderer_.Position();
+DeviceSpeaker::State DeviceSpeaker::CurrentState() {
+  NoDevice();
+  std::lock_guard lock(keeper_->mutex);
+  return keeper_->state;
+}
+
+AudioFormat DeviceSpeaker::Format() {
+  std::lock_guard lock(keeper_->mutex);
+  return keeper_->format;
+}
+
+bool DeviceSpeaker::NoDevice() {
+  std::lock_guard lock(keeper_->mutex);
+  if (keeper_->state == State::Opening && clock_.Now() > keeper_->deadline) {
+    keeper_->state = State::Failed;
+    keeper_->feed.Stop();
   }
-  rendered_.store(position);
-  std::int64_t target = wakeAt_.load();
-  if (target >= 0 && position >= target && wakeAt_.compare_exchange_strong(target, -1)) {
-    std::uint64_t one = 1;
-    [[maybe_unused]] auto written = write(wakeFd_, &one, sizeof one);
+  return keeper_->state == State::Failed;
+}
+
+void DeviceSpeaker::Wake() {
+  std::lock_guard lock(keeper_->mutex);
+  if (keeper_->state == State::Closed) {
+    keeper_->state = State::Opening;
+    keeper_->deadline = clock_.Now() + keeper_->timing.openSeconds;
+    keeper_->changed.notify_all();
+  } else if (keeper_->state == State::Open) {
+    keeper_->idle = false;
   }
 }
 

@@ -1,23 +1,30 @@
 #include "sound/open_speaker.h"
 
-#include "sound/silent_speaker.h"
+#include <system_error>
 
-#ifdef DUO_DROP_HAVE_SDL
-#include "sound/sdl/sdl_speaker.h"
-#endif
+#include "sdl_module/module_loader.h"
+#include "sound/device_speaker.h"
+#include "sound/module_audio_device.h"
+#include "sound/silent_speaker.h"
 
 namespace duo {
 
-std::unique_ptr<Speaker> OpenSpeaker(Clock& clock, Display& display, bool quiet) {
+std::unique_ptr<Speaker> OpenSpeaker(Clock& clock, Display& display, bool quiet,
+                                     const std::vector<std::string>& modulePlaces) {
   if (quiet) {
     return std::make_unique<SilentSpeaker>(clock, nullptr);
   }
-#ifdef DUO_DROP_HAVE_SDL
-  if (auto speaker = OpenSdlSpeaker(clock)) {
-    return speaker;
+  try {
+    return std::make_unique<DeviceSpeaker>(clock, &display,
+                                           std::make_unique<ModuleAudioDevice>(modulePlaces));
+  } catch (const std::system_error&) {
+    // No thread for the device: no sound.
+    return std::make_unique<SilentSpeaker>(clock, &display);
   }
-#endif
-  return std::make_unique<SilentSpeaker>(clock, &display);
+}
+
+std::unique_ptr<Speaker> OpenSpeaker(Clock& clock, Display& display, bool quiet) {
+  return OpenSpeaker(clock, display, quiet, SdlModulePlaces());
 }
 
 }  // namespace duo

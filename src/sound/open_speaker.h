@@ -1,14 +1,20 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "console/ports.h"
 
 namespace duo {
 
-// The audio device's speaker where one opens, the silent one with the same timing otherwise.
-// Call before the terminal is taken over, so that nothing the audio library prints reaches the
-// game's screen. With `quiet`, no tone and no bell sound at all.
+// The speaker on the system's audio device, through the SDL module found at the first of
+// `modulePlaces` that holds it; returns at once, the device opening in the background. Where no
+// device opens, or the module is missing, the speaker keeps the timing silently and the bell is
+// the terminal's. With `quiet`, no tone and no bell sound at all.
+std::unique_ptr<Speaker> OpenSpeaker(Clock& clock, Display& display, bool quiet,
+                                     const std::vector<std::string>& modulePlaces);
+// The same with the module at the program's own places.
 std::unique_ptr<Speaker> OpenSpeaker(Clock& clock, Display& display, bool quiet);
 
 }  // namespace duo

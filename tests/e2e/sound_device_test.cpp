@@ -34,7 +34,8 @@ TEST(SoundOnTheAudioDevice, PlaysASweepAClickAndALowToneAsTimed) {
   DiskConsole rig;
   auto& [disk, clock, display, keyboard, speaker, device, console] = rig;
   ASSERT_NE(device, nullptr) << "the disk driver gives an audio device";
-  ASSERT_EQ(device->Rate(), kDiskRate);
+  ASSERT_TRUE(rig.DeviceOpens());
+  ASSERT_EQ(device->Format().rate, kDiskRate);
   speaker->WaitUntil(speaker->Now() + 0.1);  // the device idles first
   double start = speaker->Now();
   for (const auto& tone : tones) {
@@ -43,7 +44,7 @@ TEST(SoundOnTheAudioDevice, PlaysASweepAClickAndALowToneAsTimed) {
   speaker->WaitUntil(start + ends.back() * kTickSeconds + 0.05);
   console.Beep();
   speaker->WaitUntil(speaker->Now() + 2 * speaker->Lead());
-  EXPECT_FALSE(device->Stalled());
+  EXPECT_EQ(device->CurrentState(), DeviceSpeaker::State::Open);
   speaker.reset();
 
   auto samples = disk.Samples();
@@ -51,7 +52,8 @@ TEST(SoundOnTheAudioDevice, PlaysASweepAClickAndALowToneAsTimed) {
   ASSERT_EQ(bursts.size(), 2u) << "the series without a gap, then the bell";
   const Burst series = bursts[0];
   EXPECT_GE(series.begin, Samples(0.1)) << "zeros while the device idles";
-  EXPECT_NEAR(series.end - series.begin, Samples(ends.back() * kTickSeconds), 1);
+  // The ramps at a group's ends may round its first and last samples to zero.
+  EXPECT_NEAR(series.end - series.begin, Samples(ends.back() * kTickSeconds), 3);
 
   std::vector<std::int64_t> boundary;
   for (double ticks : ends) {
@@ -70,7 +72,7 @@ TEST(SoundOnTheAudioDevice, PlaysASweepAClickAndALowToneAsTimed) {
   EXPECT_NEAR(MeasuredFrequency(samples, boundary[low], boundary[low + 1], kDiskRate), 50, 0.5);
 
   const Burst bell = bursts[1];
-  EXPECT_NEAR(bell.end - bell.begin, Samples(0.2), 1);
+  EXPECT_NEAR(bell.end - bell.begin, Samples(0.2), 3);
   EXPECT_NEAR(MeasuredFrequency(samples, bell.begin, bell.end, kDiskRate), 880, 8.8);
 }
 

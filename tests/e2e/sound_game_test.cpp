@@ -23,6 +23,7 @@ TEST(SoundOfTheGame, ReachesTheAudioDeviceClickByClickBeepByBeepAndTheSweep) {
   DiskConsole rig;
   auto& [disk, clock, display, keyboard, speaker, device, console] = rig;
   ASSERT_NE(device, nullptr) << "the disk driver gives an audio device";
+  ASSERT_TRUE(rig.DeviceOpens());
   // No instructions; a claim of place 9 is refused once; every other card passes, so the ninth
   // card goes over the edge; no other game. The player takes a moment before each key, so that
   // the sounds of one card have ended before the next.
@@ -35,7 +36,7 @@ TEST(SoundOfTheGame, ReachesTheAudioDeviceClickByClickBeepByBeepAndTheSweep) {
   keyboard.beforeKey = [&] { speaker->WaitUntil(speaker->Now() + 0.06); };
   EXPECT_EQ(RunProgram(console, clock), 0);
   ASSERT_TRUE(keyboard.Exhausted());
-  EXPECT_FALSE(device->Stalled());
+  EXPECT_NE(device->CurrentState(), DeviceSpeaker::State::Failed);
   speaker.reset();
 
   const double clickLength = static_cast<double>(Samples(0.5 * kTickSeconds));
@@ -49,10 +50,10 @@ TEST(SoundOfTheGame, ReachesTheAudioDeviceClickByClickBeepByBeepAndTheSweep) {
     if (Near(frequency, 12500, 0.01)) {
       // The first two cards follow each other without a key between: one burst, two clicks.
       double count = std::round(length / clickLength);
-      EXPECT_NEAR(length, count * clickLength, 2);
+      EXPECT_NEAR(length, count * clickLength, 3);
       clicks += static_cast<int>(count);
     } else if (Near(frequency, 880, 0.01)) {
-      EXPECT_NEAR(length, Samples(0.2), 1);
+      EXPECT_NEAR(length, Samples(0.2), 3);
       ++beeps;
     } else {
       sweeps.push_back(burst);

@@ -28,6 +28,18 @@ void SteadyClock::WaitUntil(double t, int wakeFd) {
   }
 }
 
+bool DiskConsole::DeviceOpens() {
+  if (device == nullptr) {
+    return false;
+  }
+  // Above half the rate: silent, but a sound for the speaker.
+  speaker->Start({30000, clock.Now(), clock.Now() + 0.01});
+  for (int i = 0; i < 500 && device->CurrentState() == DeviceSpeaker::State::Opening; ++i) {
+    clock.WaitUntil(clock.Now() + 0.01);
+  }
+  return device->CurrentState() == DeviceSpeaker::State::Open;
+}
+
 DiskAudio::DiskAudio() {
   std::string pattern = "/tmp/duo-drop-audio-XXXXXX";
   int fd = mkstemp(pattern.data());

@@ -9,6 +9,7 @@
 #include "console/ports.h"
 #include "sound/device_speaker.h"
 #include "sound/open_speaker.h"
+#include "sound/tone_renderer.h"
 #include "support/fakes.h"
 #include "support/samples.h"
 
@@ -44,8 +45,10 @@ struct DiskConsole {
   SteadyClock clock;
   MemoryDisplay display;
   ScriptedKeyboard keyboard;
-  std::unique_ptr<Speaker> speaker = OpenSpeaker(clock, display, false);
+  std::unique_ptr<Speaker> speaker = OpenSpeaker(clock, display, false, {DUO_DROP_SDL_MODULE_PATH});
   DeviceSpeaker* device = dynamic_cast<DeviceSpeaker*>(speaker.get());
+  // Plays a first, silent tone and waits (a few seconds at most) for the device to open.
+  bool DeviceOpens();
   Console console{display, keyboard, *speaker};
 };
 

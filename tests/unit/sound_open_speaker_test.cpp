@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
+#include "sound/device_speaker.h"
 #include "sound/open_speaker.h"
 #include "sound/silent_speaker.h"
 #include "support/fakes.h"
@@ -26,27 +29,36 @@ class AudioDriver {
 struct Fallback {
   const char* driver;
   const char* file;
+  const char* module;
 };
 
 class NoAudioDevice : public testing::TestWithParam<Fallback> {};
 
-TEST_P(NoAudioDevice, GivesTheSilentSpeakerWithTheTerminalBellAndPrintsNothing) {
+TEST_P(NoAudioDevice, GivesTheTerminalBellAndPrintsNothing) {
   AudioDriver driver(GetParam().driver, GetParam().file);
   test::FakeClock clock;
   test::MemoryDisplay display;
   testing::internal::CaptureStderr();
-  auto speaker = OpenSpeaker(clock, display, false);
+  auto speaker = OpenSpeaker(clock, display, false, {GetParam().module});
+  auto* device = dynamic_cast<DeviceSpeaker*>(speaker.get());
+  ASSERT_NE(device, nullptr);
+  speaker->Start({12500, clock.now, clock.now + 0.03});
+  for (int i = 0; i < 500 && device->CurrentState() != DeviceSpeaker::State::Failed; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   std::string printed = testing::internal::GetCapturedStderr();
-  ASSERT_NE(dynamic_cast<SilentSpeaker*>(speaker.get()), nullptr);
+  ASSERT_EQ(device->CurrentState(), DeviceSpeaker::State::Failed);
   EXPECT_EQ(printed, "");
   speaker->Bell();
   EXPECT_EQ(display.bells, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(SdlCannotStartOrOpen, NoAudioDevice,
-                         testing::Values(Fallback{"no-such-driver", ""},
-                                         Fallback{"disk",
-                                                  "/nonexistent-directory/duo-drop-audio.raw"}));
+INSTANTIATE_TEST_SUITE_P(
+    SdlCannotStartOrOpen, NoAudioDevice,
+    testing::Values(Fallback{"no-such-driver", "", DUO_DROP_SDL_MODULE_PATH},
+                    Fallback{"disk", "/nonexistent-directory/duo-drop-audio.raw",
+                             DUO_DROP_SDL_MODULE_PATH},
+                    Fallback{"dummy", "", "/nonexistent-directory/duo-drop-sdl.so"}));
 
 TEST(OpenSpeaker, QuietMeansNoToneAndNoBell) {
   test::FakeClock clock;

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <vector>
 
 #include "sound/tone_renderer.h"
 #include "support/samples.h"
+#include "support/spectrum.h"
 
 namespace duo {
 namespace {
@@ -19,16 +20,9 @@ std::vector<std::int16_t> RenderAll(ToneRenderer& renderer, std::int64_t count) 
   return out;
 }
 
-// The strength of `frequency` in the samples (the magnitude of one DFT bin, per sample).
-double Strength(const std::vector<std::int16_t>& samples, double frequency, int rate) {
-  double re = 0;
-  double im = 0;
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    double angle = 2 * std::numbers::pi * frequency * static_cast<double>(i) / rate;
-    re += samples[i] * std::cos(angle);
-    im += samples[i] * std::sin(angle);
-  }
-  return std::hypot(re, im) / static_cast<double>(samples.size());
+std::int64_t FirstSound(const std::vector<std::int16_t>& samples, std::int64_t from = 0) {
+  auto it = std::find_if(samples.begin() + from, samples.end(), [](auto s) { return s != 0; });
+  return it - samples.begin();
 }
 
 struct ToneCase {
@@ -61,8 +55,9 @@ TEST_P(RenderedTone, SoundsForItsSamplesWithTwoSignChangesPerCycle) {
   // An edge may fall exactly on a sample (a zero), but never on both ends of the tone.
   EXPECT_TRUE(out[first] != 0 || out[first + 1] != 0);
   EXPECT_TRUE(out[last - 1] != 0 || out[last - 2] != 0);
+  // The ramps at either end may round a half cycle's samples to zero.
   const double ideal = 2.0 * frequency * static_cast<double>(last - first) / rate;
-  EXPECT_NEAR(SignChanges(out, first, last), ideal, 1.0);
+  EXPECT_NEAR(SignChanges(out, first, last), ideal, 2.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(FrequencyByRate, RenderedTone,
@@ -89,16 +84,111 @@ TEST(ToneRenderer, PhaseRunsOnAcrossBackToBackTones) {
   EXPECT_NEAR(SignChanges(out, 100, 12100), ideal, 1.0);
 }
 
-TEST(ToneRenderer, BandLimitsItsEdges) {
-  // At 12500 Hz and 48000 Hz a plain square folds its third harmonic (37500 Hz) down to
-  // 10500 Hz at a third of the fundamental's strength; the band-limited edges keep it far lower.
+class AliasFloor : public testing::TestWithParam<ToneCase> {};
+
+TEST_P(AliasFloor, EveryLineOffTheTonesHarmonicsIsAtLeast80DbBelowItsFundamental) {
+  // A square made of its harmonics below half the rate has no alias: a plain one at 12500 Hz and
+  // 48000 Hz folds its third harmonic (37500 Hz) to 10500 Hz at a third of the fundamental.
+  const auto [frequency, rate] = GetParam();
+  const std::size_t size = 32768;
+  ToneRenderer renderer(rate);
+  renderer.Add({frequency, 0, 2 * static_cast<std::int64_t>(size)});
+  RenderAll(renderer, renderer.RampSamples() + 100);  // past the ramp
+  auto spectrum = test::Spectrum(RenderAll(renderer, static_cast<std::int64_t>(size)));
+  const double binHz = static_cast<double>(rate) / size;
+  const double fundamental = spectrum[static_cast<std::size_t>(std::lround(frequency / binHz))];
+  EXPECT_GT(fundamental, 0) << "the tone sounds";
+  double strongest = 0;
+  double strongestHz = 0;
+  for (std::size_t bin = 8; bin < spectrum.size(); ++bin) {
+    const double hz = static_cast<double>(bin) * binHz;
+    const double harmonic = std::round(hz / frequency) * frequency;
+    if (std::abs(hz - harmonic) <= 6 * binHz || spectrum[bin] <= strongest) {
+      continue;
+    }
+    strongest = spectrum[bin];
+    strongestHz = hz;
+  }
+  EXPECT_LT(20 * std::log10(strongest / fundamental), -80) << "at " << strongestHz << " Hz";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryToneOfTheGame, AliasFloor,
+                         testing::Values(ToneCase{37, 44100}, ToneCase{37, 48000},
+                                         ToneCase{50, 44100}, ToneCase{50, 48000},
+                                         ToneCase{201, 44100}, ToneCase{202, 48000},
+                                         ToneCase{880, 44100}, ToneCase{880, 48000},
+                                         ToneCase{1199, 44100}, ToneCase{1200, 48000},
+                                         ToneCase{12500, 44100}, ToneCase{12500, 48000},
+                                         ToneCase{12500, 96000}));
+
+double Rms(const std::vector<std::int16_t>& samples, std::int64_t begin, std::int64_t end) {
+  double sum = 0;
+  for (std::int64_t i = begin; i < end; ++i) {
+    sum += static_cast<double>(samples[i]) * samples[i];
+  }
+  return std::sqrt(sum / static_cast<double>(end - begin));
+}
+
+TEST(ToneRenderer, RampsWhereAGroupStartsOrStopsAndNowhereBetweenItsTones) {
   const int rate = 48000;
   ToneRenderer renderer(rate);
-  renderer.Add({12500, 0, rate});
-  auto out = RenderAll(renderer, rate);
-  double fundamental = Strength(out, 12500, rate);
-  EXPECT_GT(fundamental, 0.25 * 32767 * 0.5);
-  EXPECT_LT(Strength(out, 10500, rate), fundamental / 10);
+  const std::int64_t ramp = renderer.RampSamples();
+  EXPECT_NEAR(static_cast<double>(ramp), 48, 1) << "about a millisecond";
+  renderer.Add({1000, 1000, 3000});
+  renderer.Add({1500, 3000, 5000});  // back to back
+  renderer.Add({1000, 8000, 10000});
+  auto out = RenderAll(renderer, 12000);
+  const double full = Rms(out, 1500, 2500);
+  // Within a group the level holds across the boundary; at its ends it rises and falls.
+  EXPECT_NEAR(Rms(out, 3000 - ramp, 3000 + ramp), full, 0.05 * full);
+  EXPECT_LT(Rms(out, 1000, 1000 + ramp / 4), 0.1 * full);
+  EXPECT_LT(Rms(out, 5000 - ramp / 4, 5000), 0.1 * full);
+  EXPECT_LT(Rms(out, 8000, 8000 + ramp / 4), 0.1 * full);
+  EXPECT_NEAR(Rms(out, 1000 + ramp, 1000 + 2 * ramp), full, 0.1 * full);
+  // No sample jumps by more than a ramp's step at a group's edge.
+  for (std::int64_t edge : {1000, 5000, 8000, 10000}) {
+    for (std::int64_t i = edge - 2; i < edge + 2; ++i) {
+      EXPECT_LT(std::abs(out[i + 1] - out[i]), 0.05 * full) << "at sample " << i;
+    }
+  }
+}
+
+TEST(ToneRenderer, ClearFadesTheSoundingToneOutAndDropsTheRest) {
+  ToneRenderer renderer(48000);
+  renderer.Add({440, 0, 10000});
+  renderer.Add({660, 10000, 20000});
+  auto before = RenderAll(renderer, 5000);
+  renderer.Clear();
+  auto after = RenderAll(renderer, 15000);
+  const std::int64_t ramp = renderer.RampSamples();
+  EXPECT_LT(std::abs(after[0] - before.back()), 0.05 * 8192) << "no step at the stop";
+  EXPECT_EQ(FirstSound(after, ramp), std::ssize(after)) << "silent after the fade";
+}
+
+TEST(ToneRenderer, TheClickKeepsItsLevelAgainstTheSweep) {
+  const int rate = 48000;
+  auto level = [&](int frequency) {
+    ToneRenderer renderer(rate);
+    renderer.Add({frequency, 0, rate});
+    auto out = RenderAll(renderer, rate);
+    return Rms(out, rate / 4, rate / 2);
+  };
+  const double sweep = level(700);
+  EXPECT_NEAR(20 * std::log10(level(12500) / sweep), 0, 1.5);
+  EXPECT_NEAR(20 * std::log10(level(200) / sweep), 0, 1.5);
+}
+
+TEST(ToneRenderer, SkipDropsWhatEndsBeforeAndDelayMovesTheQueueLater) {
+  ToneRenderer renderer(48000);
+  renderer.Add({440, 100, 200});
+  renderer.Add({660, 300, 400});
+  renderer.Skip(250);
+  ASSERT_EQ(renderer.Queued().size(), 1u);
+  EXPECT_EQ(renderer.Position(), 250);
+  renderer.Delay(50);
+  EXPECT_EQ(renderer.Queued()[0].start, 350);
+  auto out = RenderAll(renderer, 300);
+  EXPECT_EQ(FirstSound(out), 101) << "the delayed tone sounds from its new start (a sine's 0)";
 }
 
 TEST(ToneRenderer, LateOrOverlappingStartsMoveToTheFreeSample) {

@@ -1,5 +1,5 @@
+// The tone timeline on devices that keep time badly: the steady clock stays the authority.
 #include <gtest/gtest.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "sound/device_speaker.h"
+#include "play/outcome.h"
+#include "sound/tone_feed.h"
 #include "support/fakes.h"
 #include "support/samples.h"
 
@@ -18,55 +19,78 @@ using test::SignChanges;
 
 constexpr int kRate = 48000;
 constexpr int kBlock = 512;
+constexpr double kBlockSeconds = static_cast<double>(kBlock) / kRate;
 
-bool Readable(int fd) {
-  pollfd entry{fd, POLLIN, 0};
-  return poll(&entry, 1, 0) > 0;
-}
+// How an audio device asks for its blocks, in seconds between two asks.
+struct Pace {
+  const char* name;
+  double period;
+};
+constexpr Pace kFast{"fast", 0.010};    // SDL's dummy and disk drivers: 10 ms per 10.67 ms block
+constexpr Pace kSlow{"slow", 0.021};    // a device that falls behind, 21 ms per block
+constexpr Pace kUnpaced{"unpaced", 0};  // ALSA's null device: as fast as it is given samples
 
-// Stands in for an audio device and its thread: time passes only block by block, as the device
-// asks for samples, and a wait ends when the speaker wakes it or at its deadline.
+// The steady clock, and a device that asks for a block whenever its pace and the feed allow.
+// Time passes only in the game's waits, as on a machine where both run at once.
 class DeviceClock : public Clock {
  public:
+  explicit DeviceClock(double period) : period_(period) {}
   double Now() override { return now; }
-  void WaitUntil(double t, int wakeFd) override {
-    while (now < t) {
-      if (speaker != nullptr) {
-        PlayBlock();
-      } else {
-        now = t;
+  void WaitUntil(double t, int = -1) override {
+    for (;;) {
+      double at = std::max(nextAsk_, feed->DueTime(kBlock));
+      if (at > t) {
+        break;
       }
-      if (wakeFd != -1 && Readable(wakeFd)) {
-        return;
-      }
+      now = std::max(now, at);
+      Ask();
     }
+    now = std::max(now, t);
   }
   TimeOfDay TimeOfDayNow() override { return {}; }
 
-  void PlayBlock() {
+  void Ask() {
     std::vector<std::int16_t> block(kBlock);
-    speaker->Fill(block.data(), block.size());
+    feed->Fill(block.data(), block.size(), 1.0);
     played.insert(played.end(), block.begin(), block.end());
-    now += static_cast<double>(kBlock) / kRate;
+    const std::int64_t timeline = SampleAt(now, kRate);
+    ahead = std::max(ahead, feed->Position() - timeline);
+    behind = std::max(behind, timeline - feed->Position());
+    nextAsk_ = now + period_;
   }
 
-  double now = 0;
-  DeviceSpeaker* speaker = nullptr;
+  double now = 1000.0;
+  ToneFeed* feed = nullptr;
   std::vector<std::int16_t> played;
+  std::int64_t ahead = 0;   // the most samples given before their time
+  std::int64_t behind = 0;  // the most samples the device lagged after a block
+
+ private:
+  double period_;
+  double nextAsk_ = 0;
+};
+
+// The speaker's game side, as DeviceSpeaker has it: the clock times, the feed sounds.
+class FeedSpeaker : public Speaker {
+ public:
+  FeedSpeaker(Clock& clock, ToneFeed& feed) : clock_(clock), feed_(feed) {}
+  double Now() override { return clock_.Now(); }
+  void WaitUntil(double t) override { clock_.WaitUntil(t); }
+  double Lead() const override { return feed_.Lead(); }
+  void Start(const Tone& tone) override { feed_.Start(tone); }
+  void Stop() override { feed_.Stop(); }
+  void Bell() override { feed_.Bell(); }
+
+ private:
+  Clock& clock_;
+  ToneFeed& feed_;
 };
 
 struct Device {
-  Device() { clock.speaker = &speaker; }
-  // Lets the device play on until `seconds` of its timeline.
-  void PlayUntil(double seconds) {
-    while (speaker.Now() < seconds) {
-      clock.PlayBlock();
-    }
-  }
-  const std::vector<std::int16_t>& Played() const { return clock.played; }
-
+  explicit Device(const Pace& pace) : clock(pace.period) { clock.feed = &feed; }
   DeviceClock clock;
-  DeviceSpeaker speaker{clock, kRate, kBlock};
+  ToneFeed feed{clock, kRate, kBlock};
+  FeedSpeaker speaker{clock, feed};
   test::MemoryDisplay display;
   test::ScriptedKeyboard keyboard;
   Console console{display, keyboard, speaker};
@@ -77,9 +101,16 @@ std::int64_t FirstSound(const std::vector<std::int16_t>& samples, std::int64_t f
   return it - samples.begin();
 }
 
-std::int64_t EndOfSound(const std::vector<std::int16_t>& samples) {
-  auto it = std::find_if(samples.rbegin(), samples.rend(), [](auto s) { return s != 0; });
-  return samples.rend() - it;
+std::int64_t EndOfSound(const std::vector<std::int16_t>& samples, std::int64_t from,
+                        std::int64_t gap) {
+  std::int64_t silent = 0;
+  for (std::int64_t i = from; i < std::ssize(samples); ++i) {
+    silent = samples[i] == 0 ? silent + 1 : 0;
+    if (silent >= gap) {
+      return i - silent + 1;
+    }
+  }
+  return std::ssize(samples) - silent;
 }
 
 std::int64_t LongestSilence(const std::vector<std::int16_t>& samples, std::int64_t begin,
@@ -93,112 +124,100 @@ std::int64_t LongestSilence(const std::vector<std::int16_t>& samples, std::int64
   return longest;
 }
 
-TEST(DeviceSpeaker, PlaysASeriesOfShortTonesBackToBackWithoutAGap) {
-  // Tones of 0.1 tick (264 samples) are shorter than a block: several must be queued ahead.
-  Device device;
-  device.PlayUntil(0.05);
-  std::int64_t now = std::ssize(device.Played());
-  double ideal = 0;
-  for (int i = 0; i < 60; ++i) {
-    int frequency = 200 + 20 * i;
-    device.console.PlayTone(frequency, 0.1f);
-    ideal += 2.0 * frequency * 0.1 * kTickSeconds;
+class BadlyPacedDevice : public testing::TestWithParam<Pace> {};
+
+TEST_P(BadlyPacedDevice, TonesAndBeepsHoldForTheirNominalTimeOnTheSteadyClock) {
+  Device device(GetParam());
+  device.speaker.WaitUntil(device.clock.now + 0.1);
+  const std::int64_t idle = std::ssize(device.clock.played);
+  const double start = device.clock.now;
+  const int tones = 100;
+  for (int i = 0; i < tones; ++i) {
+    device.console.PlayTone(kSweepLow + i * kSweepStep, kSweepTicks);
   }
-  device.PlayUntil(1.0);
+  std::vector<double> bells;
+  for (int beep = 0; beep < 5; ++beep) {
+    device.console.Beep();
+    bells.push_back(device.clock.now - kBeepSeconds);
+  }
+  const double nominal = tones * static_cast<double>(kSweepTicks) * kTickSeconds;
+  EXPECT_NEAR(bells.front() - start, nominal, 1e-3) << "the series ends on time";
+  EXPECT_NEAR(device.clock.now - bells.front(), 5 * kBeepSeconds, 1e-3) << "each beep 250 ms";
+  device.speaker.WaitUntil(device.clock.now + 0.2);
 
-  const auto& played = device.Played();
-  std::int64_t first = FirstSound(played);
-  std::int64_t end = EndOfSound(played);
-  EXPECT_EQ(first, now);
-  EXPECT_NEAR(end - first, SampleAt(6 * kTickSeconds, kRate), 2);
-  EXPECT_LE(LongestSilence(played, first, end), 2);
-  EXPECT_NEAR(SignChanges(played, first, end), ideal, 2);
-  EXPECT_FALSE(device.speaker.Stalled());
+  // Never more than two blocks ahead of the clock; never more than two (or 20 ms) behind once a
+  // block is given: a slow device loses its backlog instead of stretching the sound.
+  EXPECT_LE(device.clock.ahead, 2 * kBlock);
+  EXPECT_LE(device.clock.behind, std::max<std::int64_t>(2 * kBlock, SampleAt(0.02, kRate)));
+  if (GetParam().period > kBlockSeconds) {
+    return;
+  }
+  const auto& played = device.clock.played;
+  const std::int64_t first = FirstSound(played, idle);
+  const std::int64_t end = first + SampleAt(nominal, kRate);
+  EXPECT_LE(LongestSilence(played, first, end), 2) << "the series whole, no gap";
+  double ideal = 0;
+  for (int i = 0; i < tones; ++i) {
+    ideal += 2.0 * (kSweepLow + i * kSweepStep) * static_cast<double>(kSweepTicks) * kTickSeconds;
+  }
+  EXPECT_NEAR(SignChanges(played, first, end), ideal, 3);
+  // Each bell lasts its 0.2 s exactly and starts 250 ms after the one before: the first right
+  // after the series.
+  std::int64_t bell = end;
+  for (int beep = 0; beep < 5; ++beep) {
+    const std::int64_t bellEnd = EndOfSound(played, bell, 3);
+    EXPECT_NEAR(bellEnd - bell, SampleAt(0.2, kRate), 2) << "beep " << beep;
+    const std::int64_t next = FirstSound(played, bellEnd);
+    if (beep < 4) {
+      EXPECT_NEAR(next - bell, SampleAt(kBeepSeconds, kRate), 2) << "beep " << beep;
+    }
+    bell = next;
+  }
 }
 
-TEST(DeviceSpeaker, AToneAfterSilenceStartsAtTheNextSample) {
-  Device device;
-  device.console.PlayTone(1000, 1);
-  device.speaker.WaitUntil(0.3);
-  std::int64_t now = std::ssize(device.Played());
-  ASSERT_EQ(SampleAt(device.speaker.Now(), kRate), now);
-  device.console.PlayTone(1000, 1);
-  device.PlayUntil(0.5);
-  EXPECT_EQ(FirstSound(device.Played(), now), now);
+INSTANTIATE_TEST_SUITE_P(Paces, BadlyPacedDevice, testing::Values(kFast, kSlow, kUnpaced),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ToneFeed, AGroupAfterSilenceSoundsWholeTwoBlocksAfterItsTime) {
+  Device device(kFast);
+  device.speaker.WaitUntil(device.clock.now + 0.3);
+  const double asked = device.clock.now;
+  const std::int64_t before = std::ssize(device.clock.played);
+  const std::int64_t timeline = SampleAt(asked, kRate);
+  const std::int64_t given = device.feed.Position();
+  device.console.PlayTone(12500, 0.5f);
+  device.speaker.WaitUntil(asked + 0.2);
+  const auto& played = device.clock.played;
+  const std::int64_t first = FirstSound(played, before);
+  // The played samples from `before` on are those of the timeline from `given` on.
+  const std::int64_t late = (first - before) - (timeline - given);
+  EXPECT_NEAR(late, 2 * kBlock, 1) << "two blocks: the most the device may be given ahead";
+  EXPECT_NEAR(EndOfSound(played, first, 3) - first, SampleAt(0.5 * kTickSeconds, kRate), 1);
 }
 
-TEST(DeviceSpeaker, StopSilencesTheSoundingAndTheWaitingToneAtOnce) {
-  Device device;
+TEST(ToneFeed, StopFadesOutAtOnceAndTheNextSeriesStartsAfresh) {
+  Device device(kFast);
   device.console.PlayTone(440, 9);
   device.console.PlayTone(660, 9);  // waits until the first is about to end
-  std::int64_t stoppedAt = std::ssize(device.Played());
-  ASSERT_LT(stoppedAt, SampleAt(18 * kTickSeconds, kRate));
+  const std::int64_t stoppedAt = device.feed.Position();
   device.console.StopTone();
-  device.PlayUntil(1.5);
-  EXPECT_EQ(FirstSound(device.Played(), stoppedAt), std::ssize(device.Played()));
+  device.speaker.WaitUntil(device.clock.now + 1.5);
+  const auto& played = device.clock.played;
+  const std::int64_t given = stoppedAt - (device.feed.Position() - std::ssize(played));
+  EXPECT_EQ(FirstSound(played, given + 48), std::ssize(played)) << "silent after a 1 ms fade";
 }
 
-TEST(DeviceSpeaker, KeepsAtMostOneToneWaiting) {
-  Device device;
-  device.speaker.Start({500, 0.0, 1.0});
-  device.speaker.Start({600, 1.0, 2.0});
-  EXPECT_TRUE(device.Played().empty()) << "one tone may wait";
-  device.speaker.Start({700, 2.0, 3.0});
-  EXPECT_GE(std::ssize(device.Played()), SampleAt(1.0 - device.speaker.Lead(), kRate))
-      << "a second waiting tone is queued only once the first is about to start";
-  device.PlayUntil(3.5);
-  const auto& played = device.Played();
-  EXPECT_EQ(FirstSound(played), 0);
-  EXPECT_EQ(EndOfSound(played), SampleAt(3.0, kRate));
-  EXPECT_LE(LongestSilence(played, 0, SampleAt(3.0, kRate)), 2);
-}
-
-TEST(DeviceSpeaker, BellIsAToneOfItsOwnAndBeepsInARowAreHeardApart) {
-  Device device;
-  device.console.Beep();
-  device.console.Beep();
-  device.PlayUntil(1.0);
-  const auto& played = device.Played();
-  std::int64_t first = FirstSound(played);
-  std::int64_t firstEnd = first + SampleAt(0.2, kRate);
-  std::int64_t second = FirstSound(played, firstEnd);
-  EXPECT_NEAR(SignChanges(played, first, firstEnd), 2 * 880 * 0.2, 1);
-  EXPECT_GE(second - firstEnd, SampleAt(0.04, kRate)) << "a rest between the beeps";
-  // The hold ends with the block that reaches it.
-  EXPECT_GE(second - first, SampleAt(kBeepSeconds, kRate));
-  EXPECT_LT(second - first, SampleAt(kBeepSeconds, kRate) + kBlock);
-  EXPECT_EQ(EndOfSound(played), second + SampleAt(0.2, kRate));
-}
-
-TEST(DeviceSpeaker, KeysRefusedInABurstRingOnceAndHoldUpNothing) {
-  Device device;
+TEST(ToneFeed, KeysRefusedInABurstRingOnceAndHoldUpNothing) {
+  Device device(kFast);
   device.keyboard.TypeLine(std::string(kMaxLineLength + 300, '7'));
   device.console.AskText("");
-  double typed = device.speaker.Now();
+  const double typed = device.clock.now;
+  const std::int64_t before = std::ssize(device.clock.played);
   device.console.PlayTone(12500, 0.5f);
-  EXPECT_LT(device.speaker.Now() - typed, 0.25) << "the click waits for one bell at most";
-  device.PlayUntil(typed + 1.0);
-  const auto& played = device.Played();
-  std::int64_t bell = FirstSound(played);
-  EXPECT_LT(EndOfSound(played) - bell, SampleAt(0.3, kRate)) << "one bell, then the click";
-}
-
-TEST(DeviceSpeaker, KeepsTheTimingOnTheClockWhenTheDeviceStalls) {
-  // A device that never asks for samples: the clock alone moves.
-  test::FakeClock clock;
-  DeviceSpeaker speaker(clock, kRate, kBlock);
-  speaker.Start({440, 0.0, 0.5});
-  speaker.WaitUntil(0.5);
-  ASSERT_TRUE(speaker.Stalled());
-  double stalledAt = speaker.Now();
-  EXPECT_NEAR(stalledAt, 0.5, 1e-9);
-  test::MemoryDisplay display;
-  test::ScriptedKeyboard keyboard;
-  Console console(display, keyboard, speaker);
-  console.PlayTone(440, 18.2f);
-  console.PlayTone(440, 18.2f);
-  console.Beep();
-  EXPECT_NEAR(speaker.Now(), stalledAt + 2 + kBeepSeconds, 1e-6);
+  device.speaker.WaitUntil(typed + 1.0);
+  const auto& played = device.clock.played;
+  const std::int64_t bell = FirstSound(played, before);
+  EXPECT_LT(EndOfSound(played, bell, 100) - bell, SampleAt(0.3, kRate)) << "one bell, a click";
 }
 
 }  // namespace

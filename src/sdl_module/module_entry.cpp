@@ -1,0 +1,16 @@
+// The SDL module's one exported function: its table for the program.
+#include "sdl_module/module.h"
+#include "sound/sdl/sdl_audio.h"
+
+extern "C" __attribute__((visibility("default"))) const duo::SdlModule* duo_drop_sdl_module(
+    std::uint32_t version) {
+  static constexpr duo::SdlModule kModule{
+      .version = duo::kSdlModuleVersion,
+      .size = sizeof(duo::SdlModule),
+      .openAudio = duo::OpenSdlAudio,
+      .playAudio = duo::PlaySdlAudio,
+      .closeAudio = duo::CloseSdlAudio,
+      .playInWindow = nullptr,
+  };
+  return version == duo::kSdlModuleVersion ? &kModule : nullptr;
+}

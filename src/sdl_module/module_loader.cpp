@@ -1,0 +1,58 @@
+#include "sdl_module/module_loader.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <array>
+#include <string_view>
+
+namespace duo {
+
+namespace {
+
+// The directory of the running program, from the kernel's link to it.
+std::string ProgramDirectory() {
+  std::array<char, 4096> path{};
+  ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
+  if (length <= 0) {
+    return "";
+  }
+  std::string_view program(path.data(), static_cast<std::size_t>(length));
+  return std::string(program.substr(0, program.rfind('/')));
+}
+
+}  // namespace
+
+std::vector<std::string> SdlModulePlaces() {
+  std::vector<std::string> places;
+  const std::string directory = ProgramDirectory();
+  if (!directory.empty()) {
+    places.push_back(directory + "/" + kSdlModuleFile);
+    places.push_back(directory + "/" + DUO_DROP_MODULE_RELATIVE_DIR + "/" + kSdlModuleFile);
+  }
+  places.push_back(std::string(DUO_DROP_MODULE_INSTALL_DIR) + "/" + kSdlModuleFile);
+  return places;
+}
+
+const SdlModule* LoadSdlModule(const std::vector<std::string>& places) {
+  for (const std::string& place : places) {
+    if (access(place.c_str(), R_OK) != 0) {
+      continue;
+    }
+    // dlopen counts its loads, so a second load of the same module costs nothing.
+    void* handle = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+      continue;
+    }
+    auto entry = reinterpret_cast<DuoDropSdlModuleEntry>(dlsym(handle, kSdlModuleEntry));
+    const SdlModule* module = entry != nullptr ? entry(kSdlModuleVersion) : nullptr;
+    if (module != nullptr && module->version == kSdlModuleVersion &&
+        module->size >= sizeof(SdlModule)) {
+      return module;
+    }
+    dlclose(handle);
+  }
+  return nullptr;
+}
+
+}  // namespace duo

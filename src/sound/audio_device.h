@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace duo {
+
+struct AudioFormat {
+  int rate = 0;
+  int blockFrames = 0;
+};
+
+// Called on the device's own thread for every block it is about to play: 16-bit mono samples.
+using FillBlock = void (*)(void* context, std::int16_t* out, std::size_t count);
+
+// A system audio device as the speaker's keeper thread uses it; never called on the game's
+// thread, since opening may take long (a sound server) or never end.
+class AudioDevice {
+ public:
+  virtual ~AudioDevice() = default;
+  // Opens the device, not yet playing; false when there is none. `obtained` is what it gave.
+  virtual bool Open(const AudioFormat& wanted, FillBlock fill, void* context,
+                    AudioFormat& obtained) = 0;
+  // Starts the calls to `fill`.
+  virtual void Play() = 0;
+  // Stops the calls (waiting for one under way) and lets the device go, so that it wakes
+  // nothing while closed.
+  virtual void Close() = 0;
+};
+
+}  // namespace duo

@@ -1,0 +1,54 @@
+#include "support/fake_audio_device.h"
+
+namespace duo::test {
+
+void DeviceLog::Release() {
+  std::lock_guard lock(mutex);
+  released = true;
+  changed.notify_all();
+}
+
+std::vector<std::int16_t> DeviceLog::Play(FakeClock& clock, double seconds, int rate, int frames) {
+  std::vector<std::int16_t> played;
+  std::vector<std::int16_t> block(static_cast<std::size_t>(frames));
+  const double end = clock.now + seconds;
+  while (clock.now < end) {
+    clock.now += static_cast<double>(frames) / rate;
+    {
+      std::lock_guard lock(mutex);
+      if (!playing) {
+        continue;
+      }
+    }
+    fill(context, block.data(), block.size());
+    played.insert(played.end(), block.begin(), block.end());
+  }
+  return played;
+}
+
+bool FakeAudioDevice::Open(const AudioFormat& wanted, FillBlock fill, void* context,
+                           AudioFormat& obtained) {
+  std::unique_lock lock(log_->mutex);
+  ++log_->opens;
+  log_->changed.notify_all();
+  log_->changed.wait(lock, [&] { return !log_->hangs || log_->released; });
+  log_->fill = fill;
+  log_->context = context;
+  obtained = wanted;
+  return log_->opensFine;
+}
+
+void FakeAudioDevice::Play() {
+  std::lock_guard lock(log_->mutex);
+  log_->playing = true;
+  log_->changed.notify_all();
+}
+
+void FakeAudioDevice::Close() {
+  std::lock_guard lock(log_->mutex);
+  log_->playing = false;
+  ++log_->closes;
+  log_->changed.notify_all();
+}
+
+}  // namespace duo::test

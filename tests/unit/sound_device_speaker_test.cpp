@@ -1,0 +1,120 @@
+// The device's life: opened off the game's thread at the first sound, closed after a second of
+// silence, opened again for the next sound, given up at the open's deadline.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "sound/device_speaker.h"
+#include "sound/tone_renderer.h"
+#include "support/fake_audio_device.h"
+#include "support/fakes.h"
+
+namespace duo {
+namespace {
+
+using test::DeviceLog;
+using State = DeviceSpeaker::State;
+
+constexpr int kRate = 48000;
+constexpr double kClick = 0.5 / 18.2;
+
+std::int64_t FirstSound(const std::vector<std::int16_t>& samples) {
+  auto it = std::find_if(samples.begin(), samples.end(), [](auto s) { return s != 0; });
+  return it - samples.begin();
+}
+
+// Waits a few seconds at most for the speaker's keeper to reach `state`.
+bool Reaches(DeviceSpeaker& speaker, State state) {
+  for (int i = 0; i < 500 && speaker.CurrentState() != state; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return speaker.CurrentState() == state;
+}
+
+struct Rig {
+  std::shared_ptr<DeviceLog> log = std::make_shared<DeviceLog>();
+  test::FakeClock clock;
+  test::MemoryDisplay display;
+  std::unique_ptr<DeviceSpeaker> speaker = std::make_unique<DeviceSpeaker>(
+      clock, &display, std::make_unique<test::FakeAudioDevice>(log));
+  void Click() { speaker->Start({12500, clock.now, clock.now + kClick}); }
+};
+
+TEST(DeviceSpeaker, ClosesAfterASecondOfSilenceAndReopensWithTheNextSoundWhole) {
+  Rig rig;
+  auto& log = *rig.log;
+  EXPECT_EQ(rig.speaker->CurrentState(), State::Closed) << "nothing opened before a sound";
+  rig.Click();
+  ASSERT_TRUE(log.WaitFor([&] { return log.playing; }));
+  auto first = log.Play(rig.clock, 0.3);
+  EXPECT_LE(FirstSound(first), 512);
+  log.Play(rig.clock, 1.0);
+  ASSERT_TRUE(log.WaitFor([&] { return log.closes == 1; })) << "closed after the silence";
+  EXPECT_EQ(rig.speaker->CurrentState(), State::Closed);
+
+  rig.clock.now += 30;  // a player thinking at a prompt: nothing wakes
+  rig.Click();
+  ASSERT_TRUE(log.WaitFor([&] { return log.opens == 2 && log.playing; }));
+  rig.clock.now += 0.015;  // the open took a while
+  auto again = log.Play(rig.clock, 0.2);
+
+  ToneRenderer alone(kRate);
+  const std::int64_t length = SampleAt(kClick, kRate);
+  alone.Add({12500, 0, length});
+  std::vector<std::int16_t> ideal(static_cast<std::size_t>(length));
+  alone.Render(ideal.data(), ideal.size());
+  const std::int64_t at = FirstSound(again) - FirstSound(ideal);
+  ASSERT_GE(at, 0);
+  ASSERT_LE(at + length, std::ssize(again));
+  EXPECT_TRUE(std::equal(ideal.begin(), ideal.end(), again.begin() + at))
+      << "the click from its first sample, ramp and all";
+}
+
+TEST(DeviceSpeaker, ASoundWhileClosingOpensTheDeviceAgain) {
+  Rig rig;
+  auto& log = *rig.log;
+  rig.Click();
+  ASSERT_TRUE(log.WaitFor([&] { return log.playing; }));
+  log.Play(rig.clock, 1.2);
+  rig.Click();  // may come before or after the close
+  ASSERT_TRUE(log.WaitFor([&] { return log.playing && log.closes == log.opens - 1; }));
+  EXPECT_FALSE(log.Play(rig.clock, 0.1).empty());
+}
+
+TEST(DeviceSpeaker, AnOpenPastItsDeadlineGivesTheTerminalBellAndNeverHoldsTheGame) {
+  auto log = std::make_shared<DeviceLog>();
+  log->hangs = true;
+  {
+    Rig rig;
+    rig.log = log;
+    rig.speaker = std::make_unique<DeviceSpeaker>(rig.clock, &rig.display,
+                                                  std::make_unique<test::FakeAudioDevice>(log));
+    rig.Click();
+    ASSERT_TRUE(log->WaitFor([&] { return log->opens == 1; }));
+    rig.speaker->Bell();
+    EXPECT_EQ(rig.display.bells, 0) << "still opening: the bell waits in the queue";
+    rig.clock.now += 1.1;
+    rig.speaker->Bell();
+    EXPECT_EQ(rig.display.bells, 1);
+    EXPECT_EQ(rig.speaker->CurrentState(), State::Failed);
+    rig.Click();
+    EXPECT_EQ(log->opens, 1) << "no second try";
+  }  // the speaker goes while the open still hangs
+  log->Release();
+  EXPECT_TRUE(log->WaitFor([&] { return log->closes == 1; })) << "the late device let go";
+}
+
+TEST(DeviceSpeaker, NoDeviceGivesTheTerminalBell) {
+  Rig rig;
+  rig.log->opensFine = false;
+  rig.Click();
+  ASSERT_TRUE(Reaches(*rig.speaker, State::Failed));
+  rig.speaker->Bell();
+  EXPECT_EQ(rig.display.bells, 1);
+}
+
+}  // namespace
+}  // namespace duo
