@@ -1,8 +1,11 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <span>
 
+#include "cli/front_choice.h"
 #include "cli/options.h"
 #include "console/console.h"
 #include "console/ports.h"
@@ -10,11 +13,28 @@
 #include "sound/deferred_speaker.h"
 #include "sound/open_speaker.h"
 #include "terminal/terminal.h"
+#include "window/window_front.h"
 
 namespace {
 
+bool WindowInstead() {
+  return duo::WindowInsteadOfTerminal({isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1,
+                                       std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")});
+}
+
 int Play(const duo::Options& options) {
-  if (auto problem = duo::CheckTerminal()) {
+  auto problem = duo::CheckTerminal();
+#ifdef DUO_DROP_HAVE_SDL
+  if (options.window || (problem && WindowInstead())) {
+    return duo::PlayInWindow(options, problem && !options.window ? *problem : "");
+  }
+#else
+  if (options.window) {
+    std::fputs("duo-drop: built without SDL2, so without a window\n", stderr);
+    return 1;
+  }
+#endif
+  if (problem) {
     std::fprintf(stderr, "duo-drop: %s\n", problem->c_str());
     return 1;
   }

@@ -6,9 +6,10 @@
 namespace duo {
 
 struct Options {
-  bool quiet = false;  // no tones and no bell; the timing stays
-  bool ascii = false;  // ASCII stand-ins for the suit symbols and half blocks
-  bool colour = true;  // false: no colours, card faces in reverse video
+  bool quiet = false;   // no tones and no bell; the timing stays
+  bool ascii = false;   // ASCII stand-ins for the suit symbols and half blocks
+  bool colour = true;   // false: no colours, card faces in reverse video
+  bool window = false;  // play in a window of the program's own rather than the terminal
 };
 
 struct CommandLine {

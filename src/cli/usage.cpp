@@ -10,13 +10,15 @@ std::string UsageText() {
          "  --quiet      no tones and no bell\n"
          "  --ascii      ASCII stand-ins for the suit symbols and half blocks\n"
          "  --no-color   no colours; also when NO_COLOR is set and not empty\n"
+         "  --window     play in a window of its own (also without a terminal, when a\n"
+         "               display is there); F11 or Alt+Enter for full screen\n"
          "  --help       show this help and exit\n"
          "  --version    show the version and exit\n"
          "  --           end of the options (the game takes no other arguments)\n"
          "\n"
          "In the game, type the place number under the right-hand card of an even pair\n"
          "and press ENTER, or press ENTER alone to deal the next card.\n"
-         "Exit status: 0 normal end, 1 no usable terminal, 2 bad usage.\n"
+         "Exit status: 0 normal end, 1 no usable terminal nor window, 2 bad usage.\n"
          "More in the manual page: man 6 duo-drop\n";
 }
 

@@ -1,0 +1,86 @@
+#include "window/window_front.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "console/console.h"
+#include "flow/program.h"
+#include "sound/deferred_speaker.h"
+#include "sound/open_speaker.h"
+#include "sound/sdl/sdl_quiet.h"
+#include "terminal/signals.h"
+#include "window/window_loop.h"
+#include "window/window_ports.h"
+
+namespace duo {
+namespace {
+
+// SDL's video for as long as the window lives.
+class SdlVideo {
+ public:
+  SdlVideo() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A card game waiting at a prompt is no film: the screen saver may come.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    }
+  }
+  ~SdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+};
+
+struct WindowParts {
+  SdlVideo video;
+  SdlWindow window;
+  WindowLoop loop{window};
+  WindowDisplay display{loop};
+  WindowKeyboard keyboard{loop};
+  WindowClock clock{loop};
+};
+
+std::unique_ptr<WindowParts> OpenWindow() {
+  // Threads SDL starts for the window system (input methods) must leave the signals to us.
+  QuietSdl quiet;
+  return std::make_unique<WindowParts>();
+}
+
+int Fail(const std::string& why) {
+  std::fprintf(stderr, "duo-drop: %s\n", why.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int PlayInWindow(const Options& options, std::string_view refusal) {
+  InstallSignalHandlers();
+  std::unique_ptr<WindowParts> parts;
+  try {
+    parts = OpenWindow();
+  } catch (const std::exception& error) {
+    return Fail(refusal.empty() ? error.what() : std::string(refusal));
+  }
+  DeferredSpeaker speaker([&] { return OpenSpeaker(parts->clock, parts->display, options.quiet); });
+  Console console(parts->display, parts->keyboard, speaker);
+  int status = 0;
+  std::string failure;
+  try {
+    status = RunProgram(console, parts->clock);
+  } catch (const SessionEnd& end) {
+    status = end.status;
+  } catch (const std::exception& error) {
+    failure = error.what();
+  }
+  console.StopTone();
+  // The window goes before the speaker, whose SDL_Quit would take the video away under it.
+  parts.reset();
+  return failure.empty() ? status : Fail(failure);
+}
+
+}  // namespace duo
