@@ -20,6 +20,13 @@
 namespace duo {
 namespace {
 
+// With no window system to reach, SDL falls back on drivers that draw where nobody sees; a
+// game waiting there would wait for ever. Asked for by name (SDL_VIDEODRIVER), they are taken.
+bool Unseen(const char* driver) {
+  const std::string name = driver != nullptr ? driver : "";
+  return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
 // SDL's video for as long as the window lives.
 class SdlVideo {
  public:
@@ -29,6 +36,10 @@ class SdlVideo {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    }
+    if (Unseen(SDL_GetCurrentVideoDriver()) && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      throw std::runtime_error("cannot open a window: no display to show it on");
     }
   }
   ~SdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
