@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -10,6 +12,9 @@ struct Options {
   bool ascii = false;   // ASCII stand-ins for the suit symbols and half blocks
   bool colour = true;   // false: no colours, card faces in reverse video
   bool window = false;  // play in a window of the program's own rather than the terminal
+
+  // --deal N: the first game's deal number
+  std::optional<std::uint32_t> deal;
 };
 
 struct CommandLine {

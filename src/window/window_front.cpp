@@ -69,7 +69,7 @@ int Fail(const std::string& why) {
 
 }  // namespace
 
-int PlayInWindow(const Options& options, std::string_view refusal) {
+int PlayInWindow(const Options& options, DealLog& log, std::string_view refusal) {
   InstallSignalHandlers();
   std::unique_ptr<WindowParts> parts;
   try {
@@ -82,7 +82,7 @@ int PlayInWindow(const Options& options, std::string_view refusal) {
   int status = 0;
   std::string failure;
   try {
-    status = RunProgram(console, parts->clock);
+    status = RunProgram(console, parts->clock, options.deal, log);
   } catch (const SessionEnd& end) {
     status = end.status;
   } catch (const std::exception& error) {

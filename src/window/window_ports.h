@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "console/ports.h"
+#include "play/deal_log.h"
 #include "window/window_loop.h"
 
 namespace duo {
@@ -11,6 +14,7 @@ class WindowDisplay : public Display {
  public:
   explicit WindowDisplay(WindowLoop& loop) : loop_(loop) {}
   void Show(const Screen& screen) override { loop_.Show(screen); }
+  void ShowDealNumber(std::uint32_t deal) override { loop_.SetTitle(DealTitle(deal)); }
   // A window has no bell of its own; with no audio device the bell is silent.
   void Bell() override {}
 

@@ -32,7 +32,7 @@ std::string Quote(std::string_view text) {
   return quoted + "'";
 }
 
-std::string Output(const std::string& command) {
+std::string CommandOutput(const std::string& command) {
   std::string out;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     std::array<char, 65536> buffer{};
@@ -136,7 +136,7 @@ WindowGame::~WindowGame() {
 }
 
 std::string WindowGame::Xdotool(const std::string& arguments) {
-  return Output("DISPLAY=" + display_ + " xdotool " + arguments + " 2>/dev/null");
+  return CommandOutput("DISPLAY=" + display_ + " xdotool " + arguments + " 2>/dev/null");
 }
 
 bool WindowGame::FindWindow() {
@@ -184,7 +184,8 @@ void WindowGame::Press(const std::vector<std::string>& names) {
 }
 
 std::optional<Picture> WindowGame::Screenshot() {
-  return ParseXwd(Output("DISPLAY=" + display_ + " xwd -silent -id " + window_ + " 2>/dev/null"));
+  return ParseXwd(
+      CommandOutput("DISPLAY=" + display_ + " xwd -silent -id " + window_ + " 2>/dev/null"));
 }
 
 void WindowGame::Close() {
@@ -226,6 +227,21 @@ std::string WindowGame::Errors() const {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+std::string WindowGame::Output() const {
+  std::ifstream in(directory_ + "/stdout");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string WindowGame::Title() {
+  std::string title = Xdotool("getwindowname " + window_);
+  while (!title.empty() && title.back() == '\n') {
+    title.pop_back();
+  }
+  return title;
 }
 
 testing::AssertionResult WindowGame::WaitForScreen(const ModelRun& model) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,8 @@ class WindowGame {
   // The exit status, once the program has ended within `seconds`.
   std::optional<int> WaitForStatus(double seconds = kDeadlineSeconds);
   std::string Errors() const;
+  std::string Output() const;
+  std::string Title();
 
   // Waits until the window shows, cell for cell, the model's screen; when the model waits at a
   // question, the cursor's underline must also be seen in the cursor's cell (it blinks) and
@@ -62,8 +65,10 @@ class WindowGame {
 // A run of the game in the window with the keys typed so far, checked against the model.
 class WindowPlay {
  public:
-  explicit WindowPlay(WindowGame& game) : game_(game) {}
-  testing::AssertionResult Shows() { return game_.WaitForScreen(RunModel(keys_)); }
+  explicit WindowPlay(WindowGame& game, std::optional<std::uint32_t> firstDeal = std::nullopt)
+      : game_(game), firstDeal_(firstDeal) {}
+  testing::AssertionResult Shows() { return game_.WaitForScreen(Model()); }
+  ModelRun Model() const { return RunModel(keys_, firstDeal_); }
   // Types `keys`, then waits for the model's screen after them.
   testing::AssertionResult Type(std::string_view keys) {
     keys_ += keys;
@@ -74,6 +79,7 @@ class WindowPlay {
 
  private:
   WindowGame& game_;
+  std::optional<std::uint32_t> firstDeal_;
   std::string keys_;
 };
 

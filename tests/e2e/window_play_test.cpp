@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdint>
 #include <string>
 
 #include "game_terminal.h"
@@ -35,8 +36,11 @@ TEST_F(WindowFront, AGameWithoutATerminalIsPlayedInTheWindowAndClosingItEndsWith
 
   WindowPlay play(game);
   ASSERT_TRUE(play.Shows());
+  EXPECT_EQ(game.Title(), "DUO-DROP");
   ASSERT_TRUE(play.Type("y\r"));
   ASSERT_TRUE(play.Type("y\n"));  // the keypad's Enter
+  const std::uint32_t deal = play.Model().log.at(0).deal;
+  EXPECT_EQ(game.Title(), DealTitle(deal));
   // Keys that type nothing, a character outside ASCII among them, then an edited answer.
   game.Press({"Left", "F5", "Escape", "Tab", "ctrl+c"});
   game.Type("\xc3\xa9");  // é
@@ -48,18 +52,21 @@ TEST_F(WindowFront, AGameWithoutATerminalIsPlayedInTheWindowAndClosingItEndsWith
 
   game.Close();
   EXPECT_EQ(game.WaitForStatus(), 0) << game.Errors();
+  EXPECT_EQ(game.Output(), "deal " + std::to_string(deal) + ": not finished\n");
 }
 
-TEST_F(WindowFront, TheWholeRunToTheLastQuestionAndNoEndsWithZero) {
-  WindowGame game({.arguments = {"--window"}, .display = server.display()});
+TEST_F(WindowFront, AChosenDealToTheLastQuestionAndNoEndsWithZero) {
+  WindowGame game({.arguments = {"--window", "--deal", "42"}, .display = server.display()});
   ASSERT_TRUE(game.FindWindow()) << game.Errors();
-  WindowPlay play(game);
+  WindowPlay play(game, 42);
   ASSERT_TRUE(play.Type("n\r"));
+  EXPECT_EQ(game.Title(), "DUO-DROP - deal 42");
   while (!ModelShows(RunModel(play.keys()).screen, 17, 1, "Another game")) {
     ASSERT_TRUE(play.Type("\r"));
   }
   game.Type("n\r");
   EXPECT_EQ(game.WaitForStatus(), 0) << game.Errors();
+  EXPECT_EQ(game.Output(), DealLine(play.Model().log.at(0)) + "\n");
 }
 
 TEST_F(WindowFront, EndingSignalsEndWith128PlusTheSignal) {
