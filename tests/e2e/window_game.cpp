@@ -56,7 +56,9 @@ std::vector<std::string> GameEnvironment(const std::string& display, const std::
       "FAKETIME=2026-12-22 12:34:56.50",
       "FAKETIME_DONT_FAKE_MONOTONIC=1",
       "TZ=UTC",
-      "ASAN_OPTIONS=verify_asan_link_order=0",
+      // At the exit of a sanitized build, the leak check finds what the window system's libraries
+      // (D-Bus, Mesa) keep for the process's life, and under the preloaded library it aborts.
+      "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0",
   };
   if (!display.empty()) {
     environment.push_back("DISPLAY=" + display);
