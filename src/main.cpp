@@ -1,13 +1,19 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <span>
+#include <string>
 
+#include "cli/front_choice.h"
 #include "cli/options.h"
 #include "console/console.h"
 #include "console/ports.h"
 #include "flow/program.h"
 #include "play/deal_log.h"
+#include "sdl_module/module_loader.h"
 #include "sound/deferred_speaker.h"
 #include "sound/open_speaker.h"
 #include "terminal/terminal.h"
@@ -28,8 +34,37 @@ void WriteDealLines(const duo::DealLog& log, int status) {
   std::fflush(stdout);
 }
 
+bool WindowInstead() {
+  return duo::WindowInsteadOfTerminal({isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1,
+                                       std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")});
+}
+
+// Without --window, a window that cannot open leaves the terminal's refusal as the answer. The
+// window front lives in the SDL module, loaded only here, so a game in the terminal never loads
+// SDL before its first sound.
+int PlayWindowed(const duo::Options& options, const std::optional<std::string>& problem) {
+  const duo::SdlModule* module = duo::LoadSdlModule(duo::SdlModulePlaces());
+  if (module == nullptr || module->playInWindow == nullptr) {
+    if (problem && !options.window) {
+      std::fprintf(stderr, "duo-drop: %s\n", problem->c_str());
+    } else {
+      std::fprintf(stderr, "duo-drop: cannot open a window: %s was not found\n",
+                   duo::kSdlModuleFile);
+    }
+    return 1;
+  }
+  duo::DealLog log;
+  const int status = module->playInWindow(options, log, problem && !options.window ? *problem : "");
+  WriteDealLines(log, status);
+  return status;
+}
+
 int Play(const duo::Options& options) {
-  if (auto problem = duo::CheckTerminal()) {
+  auto problem = duo::CheckTerminal();
+  if (options.window || (problem && WindowInstead())) {
+    return PlayWindowed(options, problem);
+  }
+  if (problem) {
     std::fprintf(stderr, "duo-drop: %s\n", problem->c_str());
     return 1;
   }

@@ -165,6 +165,7 @@ std::string Console::ReadLine() {
   std::string line;
   std::vector<std::pair<int, int>> typed;  // where each character went, rows counted with scrolls_
   screen_.cursorVisible = true;
+  screen_.cursorForeground = foreground_;
   dirty_ = true;
   for (;;) {
     Flush();

@@ -26,6 +26,9 @@ struct Screen {
   int cursorRow = 1;
   int cursorColumn = 1;  // 1-80, or kPastLastColumn
   bool cursorVisible = false;
+  // The colour typed characters take, which a front that draws its own cursor draws it in: the
+  // cell under the cursor is often a blank in black on black.
+  std::uint8_t cursorForeground = 7;
 
   Cell& At(int row, int column) { return cells[(row - 1) * kScreenColumns + (column - 1)]; }
   const Cell& At(int row, int column) const {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
+#include "play/deal_log.h"
 #include "sound/audio_device.h"
 
 // The program's SDL code lives in a module of its own, loaded at run time (dlopen) the first
@@ -35,9 +37,9 @@ struct SdlModule {
   // Closes the device and lets SDL's audio go, so that none of its threads wakes the program.
   void (*closeAudio)(void* device);
 
-  // The SDL window front, when the module has one: plays the whole program in a window and
-  // returns its exit status. Null in a module without it.
-  int (*playInWindow)(const Options& options);
+  // The window front (window/window_front.h): plays the whole program in a window and returns
+  // its exit status, every game in the log.
+  int (*playInWindow)(const Options& options, DealLog& log, std::string_view refusal);
 };
 
 }  // namespace duo

@@ -34,15 +34,19 @@ TEST(ConsoleReading, CursorShowsOnlyWhileALineIsTyped) {
   Rig rig;
   bool visibleAtKey = false;
   int columnAtKey = 0;
+  int colourAtKey = 0;
   rig.keyboard.beforeKey = [&] {
     visibleAtKey = rig.display.shown.cursorVisible;
     columnAtKey = rig.display.shown.cursorColumn;
+    colourAtKey = rig.display.shown.cursorForeground;
   };
   rig.keyboard.TypeLine("");
   rig.console.MoveCursor(20, 1);
+  rig.console.SetColour(14, 0);
   rig.console.AskText("Need Instructions (Y/N) ");
   EXPECT_TRUE(visibleAtKey);
   EXPECT_EQ(columnAtKey, 27);
+  EXPECT_EQ(colourAtKey, 14);  // the typed characters' colour, not the blank's under the cursor
   EXPECT_FALSE(rig.console.View().cursorVisible);
 }
 

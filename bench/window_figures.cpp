@@ -1,0 +1,327 @@
+// The window front on an X server of the bench's own (Xvfb, 1024 x 768, no window manager):
+// the time to draw a changed frame, the CPU it takes at a prompt, and the time from a key event
+// to the changed pixels. Usage: bench_window_figures <duo-drop>
+#include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/xvfb_server.h"
+#include "figure.h"
+#include "flow/program.h"
+#include "monotonic.h"
+#include "raster/canvas.h"
+#include "raster/placement.h"
+#include "support/fakes.h"
+#include "window/sdl_window.h"
+#include "window/window_loop.h"
+
+namespace {
+
+using duo::bench::Figure;
+using duo::bench::MonotonicSeconds;
+using duo::bench::PrintFigure;
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+constexpr int kFrames = 200;
+constexpr int kKeys = 40;
+constexpr double kIdleSeconds = 5.0;
+constexpr double kSixtyHertzFrame = 1.0 / 60;
+// Where the title prompt's answer is echoed: row 20, column 27.
+constexpr int kEchoRow = 20;
+constexpr int kEchoColumn = 27;
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The screens the game shows at its first questions: the title, and the table after one, two
+// and three more cards.
+std::vector<duo::Screen> GameScreens() {
+  duo::test::Rig rig;
+  rig.keyboard.Type("n\r\r\r\r");
+  std::vector<duo::Screen> screens;
+  rig.keyboard.beforeKey = [&] { screens.push_back(rig.console.View()); };
+  try {
+    duo::RunProgram(rig.console, rig.clock);
+  } catch (const duo::SessionEnd&) {
+  }
+  return screens;
+}
+
+// Seconds a Show takes, alternating between two screens.
+double ShowSeconds(duo::WindowLoop& loop, const duo::Screen& a, const duo::Screen& b) {
+  loop.Show(a);
+  const double start = MonotonicSeconds();
+  for (int frame = 0; frame < kFrames; ++frame) {
+    loop.Show(frame % 2 == 0 ? b : a);
+  }
+  return (MonotonicSeconds() - start) / kFrames;
+}
+
+double CanvasSeconds(const duo::Screen& a, const duo::Screen& b) {
+  duo::raster::Canvas canvas;
+  canvas.Draw(a, false);
+  const double start = MonotonicSeconds();
+  for (int frame = 0; frame < kFrames; ++frame) {
+    canvas.Draw(frame % 2 == 0 ? b : a, false);
+  }
+  return (MonotonicSeconds() - start) / kFrames;
+}
+
+double RenderSeconds(const duo::Screen& screen) {
+  std::vector<std::uint8_t> rgba(duo::raster::kImageBytes);
+  const double start = MonotonicSeconds();
+  for (int frame = 0; frame < kFrames; ++frame) {
+    duo::raster::RenderScreen(screen, frame % 2 == 0, rgba);
+  }
+  return (MonotonicSeconds() - start) / kFrames;
+}
+
+void FrameFigures() {
+  const std::vector<duo::Screen> screens = GameScreens();
+  if (screens.size() < 4) {
+    PrintFigure({"Window frame: not measured (the scripted game ended early)", 0, 1, "-", "-"});
+    return;
+  }
+  const duo::Screen& title = screens[0];
+  const duo::Screen& threeCards = screens[2];
+  const duo::Screen& fourCards = screens[3];
+  PrintFigure({"Window drawing, a card placed: Canvas redraw vs the whole picture rendered",
+               CanvasSeconds(threeCards, fourCards) * 1e6, RenderSeconds(fourCards) * 1e6, "us",
+               "a fraction"});
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    PrintFigure({"Window frame: not measured (no video)", 0, 1, "-", "-"});
+    return;
+  }
+  {
+    duo::SdlWindow window;
+    duo::WindowLoop loop(window);
+    PrintFigure({"Window frame, a card placed: Show (draw, upload, present) vs 60 Hz frame",
+                 ShowSeconds(loop, threeCards, fourCards) * 1e3, kSixtyHertzFrame * 1e3, "ms",
+                 "far below 1"});
+    PrintFigure({"Window frame, title to table: Show (draw, upload, present) vs 60 Hz frame",
+                 ShowSeconds(loop, title, fourCards) * 1e3, kSixtyHertzFrame * 1e3, "ms",
+                 "below 1"});
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+double ThreadCpuSeconds(const std::string& path) {
+  std::ifstream in(path);
+  double nanoseconds = 0;
+  in >> nanoseconds;
+  return nanoseconds / 1e9;
+}
+
+double CpuSeconds(pid_t pid) {
+  double total = 0;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  if (DIR* dir = opendir(tasks.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      if (entry->d_name[0] != '.') {
+        total += ThreadCpuSeconds(tasks + "/" + entry->d_name + "/schedstat");
+      }
+    }
+    closedir(dir);
+  }
+  return total;
+}
+
+pid_t Start(const std::vector<std::string>& command) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    std::vector<char*> argv;
+    for (const std::string& a : command) {
+      argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+void Stop(pid_t pid) {
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+}
+
+// A top-level window named `name`: without a window manager, a child of the root.
+std::optional<Window> FindWindow(Display* x, const char* name, double seconds) {
+  const double deadline = MonotonicSeconds() + seconds;
+  while (MonotonicSeconds() < deadline) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count);
+    std::optional<Window> found;
+    for (unsigned i = 0; i < count && !found; ++i) {
+      char* title = nullptr;
+      if (XFetchName(x, children[i], &title) != 0 && title != nullptr) {
+        if (std::string(title).rfind(name, 0) == 0) {
+          found = children[i];
+        }
+        XFree(title);
+      }
+    }
+    XFree(children);
+    if (found) {
+      return found;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return std::nullopt;
+}
+
+// The echo cell's glyph rows (its underline left out) in the window's pixels.
+XRectangle EchoArea(Display* x, Window window) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(x, window, &attributes);
+  const auto place = duo::raster::FitPicture(attributes.width, attributes.height);
+  const auto scaleX = [&](int px) { return place.x + px * place.width / duo::raster::kImageWidth; };
+  const auto scaleY = [&](int py) {
+    return place.y + py * place.height / duo::raster::kImageHeight;
+  };
+  const int left = (kEchoColumn - 1) * duo::raster::kCellWidth;
+  const int top = (kEchoRow - 1) * duo::raster::kCellHeight;
+  const int x0 = scaleX(left);
+  const int y0 = scaleY(top + 2);
+  return {static_cast<short>(x0), static_cast<short>(y0),
+          static_cast<unsigned short>(scaleX(left + duo::raster::kCellWidth) - x0),
+          static_cast<unsigned short>(scaleY(top + duo::raster::kCursorTop - 1) - y0)};
+}
+
+bool AreaLit(Display* x, Window window, const XRectangle& area) {
+  XImage* image = XGetImage(x, window, area.x, area.y, area.width, area.height, AllPlanes, ZPixmap);
+  if (image == nullptr) {
+    return false;
+  }
+  bool lit = false;
+  for (int py = 0; py < area.height && !lit; ++py) {
+    for (int px = 0; px < area.width && !lit; ++px) {
+      lit = (XGetPixel(image, px, py) & 0xFFFFFF) != 0;
+    }
+  }
+  XDestroyImage(image);
+  return lit;
+}
+
+// Median seconds from a key event sent through XTEST to the echo cell's pixels changing: 'y'
+// lights it, Backspace clears it again.
+double KeyToPixels(Display* x, Window window) {
+  XSetInputFocus(x, window, RevertToParent, CurrentTime);
+  const XRectangle area = EchoArea(x, window);
+  std::vector<double> times;
+  for (int key = 0; key < 2 * kKeys; ++key) {
+    const bool typing = key % 2 == 0;
+    const KeyCode code = XKeysymToKeycode(x, typing ? XK_y : XK_BackSpace);
+    const double start = MonotonicSeconds();
+    XTestFakeKeyEvent(x, code, True, 0);
+    XTestFakeKeyEvent(x, code, False, 0);
+    XFlush(x);
+    const double deadline = start + 2;
+    while (AreaLit(x, window, area) != typing && MonotonicSeconds() < deadline) {
+    }
+    times.push_back(MonotonicSeconds() - start);
+  }
+  return Median(times);
+}
+
+// The least an X client can do for a key: fill or clear the same area at once.
+[[noreturn]] void MinimalClient() {
+  Display* x = XOpenDisplay(nullptr);
+  const Window window = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, kScreenWidth,
+                                            kScreenHeight, 0, 0, BlackPixel(x, 0));
+  XStoreName(x, window, "MINIMAL");
+  XSelectInput(x, window, KeyPressMask);
+  XMapWindow(x, window);
+  GC gc = XCreateGC(x, window, 0, nullptr);
+  const XRectangle area = EchoArea(x, window);
+  for (;;) {
+    XEvent event;
+    XNextEvent(x, &event);
+    if (event.type == KeyPress) {
+      const bool typing = XLookupKeysym(&event.xkey, 0) != XK_BackSpace;
+      XSetForeground(x, gc, typing ? WhitePixel(x, 0) : BlackPixel(x, 0));
+      XFillRectangles(x, window, gc, const_cast<XRectangle*>(&area), 1);
+      XFlush(x);
+    }
+  }
+}
+
+void ProgramFigures(const std::string& program) {
+  Display* x = XOpenDisplay(nullptr);
+  if (x == nullptr) {
+    PrintFigure({"Window CPU and key latency: not measured (no X display)", 0, 1, "-", "-"});
+    return;
+  }
+  const pid_t game = Start({program, "--window"});
+  const std::optional<Window> window = FindWindow(x, "DUO-DROP", 10);
+  if (!window) {
+    PrintFigure({"Window CPU and key latency: not reached (no window)", 0, 1, "-", "-"});
+    Stop(game);
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(1));  // the title prompt is up and still
+  const double cpu = CpuSeconds(game);
+  const double start = MonotonicSeconds();
+  std::this_thread::sleep_for(std::chrono::duration<double>(kIdleSeconds));
+  PrintFigure({"CPU / wall, 5 s at the title prompt in a window (the cursor blinking)",
+               CpuSeconds(game) - cpu, MonotonicSeconds() - start, "s", "~0 but the blink"});
+  const double measured = KeyToPixels(x, *window);
+  Stop(game);
+
+  const pid_t minimal = fork();
+  if (minimal == 0) {
+    MinimalClient();
+  }
+  const std::optional<Window> plain = FindWindow(x, "MINIMAL", 10);
+  const double reference = plain ? KeyToPixels(x, *plain) : 0;
+  Stop(minimal);
+  PrintFigure({"Key to presented pixels in a window, duo-drop vs a minimal Xlib client",
+               measured * 1e6, reference * 1e6, "us", "within a small factor"});
+  XCloseDisplay(x);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <duo-drop>\n", argv[0]);
+    return 2;
+  }
+  duo::e2e::XvfbServer server(kScreenWidth, kScreenHeight);
+  if (server.display().empty()) {
+    PrintFigure({"Window figures: not measured (Xvfb did not start)", 0, 1, "-", "-"});
+    return 0;
+  }
+  setenv("DISPLAY", server.display().c_str(), 1);
+  FrameFigures();
+  ProgramFigures(argv[1]);
+  return 0;
+}
