@@ -7,11 +7,26 @@
 #include "console/console.h"
 #include "console/ports.h"
 #include "flow/program.h"
+#include "play/deal_log.h"
 #include "sound/deferred_speaker.h"
 #include "sound/open_speaker.h"
 #include "terminal/terminal.h"
 
 namespace {
+
+// SIGHUP's status: the terminal has gone, so nothing more is written to it.
+constexpr int kHangUpStatus = 129;
+
+// One line per game of the run, once the terminal is the shell's again.
+void WriteDealLines(const duo::DealLog& log, int status) {
+  if (status == kHangUpStatus) {
+    return;
+  }
+  for (const duo::DealRecord& record : log) {
+    std::printf("%s\n", duo::DealLine(record).c_str());
+  }
+  std::fflush(stdout);
+}
 
 int Play(const duo::Options& options) {
   if (auto problem = duo::CheckTerminal()) {
@@ -26,13 +41,15 @@ int Play(const duo::Options& options) {
         [&] { return duo::OpenSpeaker(terminal.clock(), terminal.display(), options.quiet); });
     duo::Console console(terminal.display(), terminal.keyboard(), speaker);
     int status = 0;
+    duo::DealLog log;
     try {
-      status = duo::RunProgram(console, terminal.clock());
+      status = duo::RunProgram(console, terminal.clock(), options.deal, log);
     } catch (const duo::SessionEnd& end) {
       status = end.status;
     }
     console.StopTone();
     terminal.Close();
+    WriteDealLines(log, status);
     return status;
   } catch (const std::exception& error) {
     terminal.Close();

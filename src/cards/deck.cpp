@@ -13,6 +13,10 @@ void InitDeck(Deck& deck) {
 
 void ShuffleDeck(Deck& deck, RandomState& random, Clock& clock) {
   SeedRandom(random, TimeOfDay(clock));
+  ShuffleFromState(deck, random);
+}
+
+void ShuffleFromState(Deck& deck, RandomState& random) {
   const int n = Deck::UpperBound();
   for (std::int16_t i = 1; i <= n; ++i) {
     const float r = NextRandom(random);

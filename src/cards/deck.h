@@ -24,5 +24,8 @@ void InitDeck(Deck& deck);
 // Reseeds `random` from the time of day, then exchanges every position with one drawn from the
 // whole deck, so exactly 52 values are drawn.
 void ShuffleDeck(Deck& deck, RandomState& random, Clock& clock);
+// The shuffle's exchanges alone, from the state as it is: the state right after the seeding is
+// the deal number.
+void ShuffleFromState(Deck& deck, RandomState& random);
 
 }  // namespace duo::cards

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/usage.h"
+#include "play/deal_log.h"
 
 namespace duo {
 namespace {
@@ -69,6 +70,44 @@ std::string ProblemWithOption(std::string_view argument) {
   return "unknown option '" + Shown(argument) + "'";
 }
 
+constexpr std::string_view kDealOption = "--deal";
+
+// Decimal digits only: no sign, no blanks, no base prefix, so that a number means one deal.
+std::optional<std::uint32_t> ParseDeal(std::string_view text) {
+  if (text.empty()) {
+    return std::nullopt;
+  }
+  std::uint32_t deal = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') {
+      return std::nullopt;
+    }
+    deal = deal * 10 + static_cast<std::uint32_t>(c - '0');
+    if (deal > kLargestDeal) {
+      return std::nullopt;
+    }
+  }
+  return deal;
+}
+
+// The text after "--deal=", or the next argument after "--deal" (taken, so `i` moves on; empty
+// when there is none); nothing when the argument is not the deal option.
+std::optional<std::string_view> DealValue(std::span<const char* const> arguments, std::size_t& i) {
+  std::string_view argument = arguments[i];
+  if (argument == kDealOption) {
+    return i + 1 < arguments.size() ? std::string_view(arguments[++i]) : std::string_view();
+  }
+  if (argument.starts_with(kDealOption) && argument.substr(kDealOption.size()).starts_with('=')) {
+    return argument.substr(kDealOption.size() + 1);
+  }
+  return std::nullopt;
+}
+
+CommandLine BadDeal() {
+  return Failure("option '" + std::string(kDealOption) + "' takes a deal number from 0 to " +
+                 std::to_string(kLargestDeal));
+}
+
 bool IsOption(std::string_view argument) {
   return argument.size() > 1 && argument[0] == '-';
 }
@@ -107,8 +146,15 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments, const char*
   line.options.colour = noColor == nullptr || *noColor == '\0';
   Requests requests;
   bool optionsEnded = false;
-  for (std::string_view argument : arguments) {
-    if (!optionsEnded && argument == "--") {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string_view argument = arguments[i];
+    std::optional<std::string_view> deal = optionsEnded ? std::nullopt : DealValue(arguments, i);
+    if (deal) {
+      line.options.deal = ParseDeal(*deal);
+      if (!line.options.deal) {
+        return BadDeal();
+      }
+    } else if (!optionsEnded && argument == "--") {
       optionsEnded = true;
     } else if (optionsEnded || !IsOption(argument)) {
       return Failure("unexpected argument '" + Shown(argument) + "'");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -9,6 +11,9 @@ struct Options {
   bool quiet = false;  // no tones and no bell; the timing stays
   bool ascii = false;  // ASCII stand-ins for the suit symbols and half blocks
   bool colour = true;  // false: no colours, card faces in reverse video
+
+  // --deal N: the first game's deal number
+  std::optional<std::uint32_t> deal;
 };
 
 struct CommandLine {

@@ -115,6 +115,10 @@ void Console::Flush() {
   }
 }
 
+void Console::ShowDealNumber(std::uint32_t deal) {
+  display_.ShowDealNumber(deal);
+}
+
 void Console::PutCharacter(std::uint8_t code) {
   if (screen_.cursorColumn > kScreenColumns) {
     NewLine();

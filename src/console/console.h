@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -40,6 +41,8 @@ class Console {
   void StopTone();
   // Makes the display show the model now.
   void Flush();
+  // The number of the deal now on the table, for a front that shows it outside the cells.
+  void ShowDealNumber(std::uint32_t deal);
 
   const Screen& View() const { return screen_; }
 

@@ -41,8 +41,10 @@ void PlayGames(Game& game) {
 
 }  // namespace
 
-int RunProgram(Console& console, Clock& clock) {
-  Game game(console, clock);
+int RunProgram(Console& console, Clock& clock, std::optional<std::uint32_t> firstDeal,
+               DealLog& log) {
+  Game game(console, clock, log);
+  game.firstDeal = firstDeal;
   game.values.answer = UpperCase(ShowTitleScreen(console));
   bool play = true;
   if (game.values.answer == "Y") {
@@ -55,6 +57,11 @@ int RunProgram(Console& console, Clock& clock) {
   console.ClearScreen();
   console.SetColour(7, 0);
   return 0;
+}
+
+int RunProgram(Console& console, Clock& clock) {
+  DealLog log;
+  return RunProgram(console, clock, std::nullopt, log);
 }
 
 }  // namespace duo

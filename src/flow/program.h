@@ -1,12 +1,21 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "console/console.h"
 #include "console/ports.h"
+#include "play/deal_log.h"
 
 namespace duo {
 
 // The whole run: title screen, instructions on request, games for as long as the player wants,
-// then the exit. Returns the exit status.
+// then the exit. Returns the exit status. The first game is deal `firstDeal` when one is given;
+// every game is logged in `log` as it is dealt and its result as it is decided, so the log
+// stands as far as the run got when a SessionEnd ends it early.
+int RunProgram(Console& console, Clock& clock, std::optional<std::uint32_t> firstDeal,
+               DealLog& log);
+// A run with every deal from the time of day, its log left unread.
 int RunProgram(Console& console, Clock& clock);
 
 }  // namespace duo

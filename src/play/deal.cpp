@@ -7,8 +7,21 @@
 
 namespace duo {
 
+void ShuffleForDeal(Game& game) {
+  if (game.firstDeal) {
+    game.random.bits = *game.firstDeal & kLargestDeal;
+    game.firstDeal.reset();
+  } else {
+    cards::SeedRandom(game.random, cards::TimeOfDay(game.clock));
+  }
+  const std::uint32_t deal = game.random.bits;
+  game.log.push_back(DealRecord{.deal = deal});
+  game.console.ShowDealNumber(deal);
+  cards::ShuffleFromState(game.values.deck, game.random);
+}
+
 void PlayGame(Game& game) {
-  cards::ShuffleDeck(game.values.deck, game.random, game.clock);
+  ShuffleForDeal(game);
   DrawTableScreen(game.console);
   DealCards(game);
 }

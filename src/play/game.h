@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "cards/card_table.h"
@@ -9,6 +11,7 @@
 #include "cards/rank_names.h"
 #include "console/console.h"
 #include "console/ports.h"
+#include "play/deal_log.h"
 #include "play/row.h"
 
 namespace duo {
@@ -30,14 +33,18 @@ struct GameValues {
   std::string answer;
 };
 
-// The state the game's procedures share. The random source is outside the per-game values
-// because it carries from one game's shuffle to the next.
+// The state the game's procedures share. The random source, the deal asked for and the log of
+// deals are outside the per-game values because they belong to the whole run.
 struct Game {
-  Game(Console& gameConsole, Clock& gameClock) : console(gameConsole), clock(gameClock) {}
+  Game(Console& gameConsole, Clock& gameClock, DealLog& gameLog)
+      : console(gameConsole), clock(gameClock), log(gameLog) {}
 
   Console& console;
   Clock& clock;
+  DealLog& log;
   cards::RandomState random;
+  // The deal the next shuffle starts from in place of the time of day; used once.
+  std::optional<std::uint32_t> firstDeal;
   GameValues values;
 };
 

@@ -11,20 +11,40 @@ void ShowResult(Console& console, int colour, std::string_view text) {
   console.PrintText(text, EndLine::Yes);
 }
 
+int CardsOnTable(const Row& row) {
+  int cards = 0;
+  for (int slot = 1; slot <= kSlots; ++slot) {
+    cards += row.At(slot).occupied != 0 ? 1 : 0;
+  }
+  return cards;
+}
+
+// The result goes into the log as soon as it is decided, before the tones: a run cut short while
+// they sound has still finished this game.
+void LogResult(Game& game, DealResult result) {
+  if (!game.log.empty()) {
+    game.log.back().result = result;
+    game.log.back().cardsLeft = CardsOnTable(game.values.row);
+  }
+}
+
 }  // namespace
 
 void LastCardOutcome(Game& game) {
   if (game.values.row.At(1).occupied == 0) {
+    LogResult(game, DealResult::Won);
     ShowResult(game.console, 14, "LAST CARD -- WINNER --");
     RisingSweep(game.console);
     FallingSweep(game.console);
   } else {
+    LogResult(game, DealResult::LostCardsLeft);
     ShowResult(game.console, 4, "LAST CARD -- LOSER --");
     game.console.PlayTone(kLoserFrequency, kLoserTicks);
   }
 }
 
 void OverTheEdgeOutcome(Game& game) {
+  LogResult(game, DealResult::LostOverTheEdge);
   ShowResult(game.console, 5, "OVER THE EDGE -- LOSER --");
   FallingSweep(game.console);
 }

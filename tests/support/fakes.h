@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -50,10 +51,12 @@ class MemoryDisplay : public Display {
     ++shows;
   }
   void Bell() override { ++bells; }
+  void ShowDealNumber(std::uint32_t deal) override { dealNumbers.push_back(deal); }
 
   Screen shown;
   int shows = 0;
   int bells = 0;
+  std::vector<std::uint32_t> dealNumbers;  // as told, one for each shuffle
 };
 
 // Gives the keys of a script one by one, then reports the end of input. In a script, '\r' and

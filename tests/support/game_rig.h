@@ -46,7 +46,8 @@ struct GameRig {
   ScriptedKeyboard keyboard;
   WatchingSpeaker speaker{clock};
   Console console{display, keyboard, speaker};
-  Game game{console, clock};
+  DealLog log;
+  Game game{console, clock, log};
 };
 
 // The card number of a rank (1 ace .. 13 king) of a suit ('H', 'D', 'C', 'S').

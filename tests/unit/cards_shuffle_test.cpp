@@ -83,6 +83,48 @@ TEST(Shuffle, LowByteLeftByTheLastShuffleChangesTheNextDeal) {
   EXPECT_NE(a.cards, b.cards);
 }
 
+// A deal number is the state right after the first seeding of a run; the low byte is 0 then.
+TEST(DealNumbers, TimesOfDayGiveTheirDealNumbers) {
+  struct Case {
+    duo::TimeOfDay time;
+    std::uint32_t deal;
+  };
+  const Case cases[] = {
+      {{0, 0, 0, 0}, 0},           {{0, 0, 1, 5}, 15940608},  {{7, 5, 3, 9}, 10951936},
+      {{12, 34, 56, 50}, 6223360}, {{18, 0, 0, 0}, 15003392}, {{23, 59, 59, 99}, 5704192},
+  };
+  for (const Case& c : cases) {
+    test::FakeClock clock;
+    clock.timeOfDay = c.time;
+    RandomState random;
+    SeedRandom(random, TimeOfDay(clock));
+    EXPECT_EQ(random.bits, c.deal) << c.time.hours << ":" << c.time.minutes << ":" << c.time.seconds
+                                   << "." << c.time.hundredths;
+  }
+}
+
+TEST(DealNumbers, ADealNumberFixesTheDeck) {
+  struct Case {
+    std::uint32_t deal;
+    std::vector<int> top;
+  };
+  const Case cases[] = {
+      {0, {40, 48, 9, 51, 43, 28, 11, 20}},
+      {42, {40, 36, 35, 48, 13, 7, 1, 6}},
+      {1234567, {12, 23, 3, 19, 40, 30, 31, 46}},
+      {6223360, {52, 28, 16, 14, 44, 3, 15, 40}},  // the worked example: KS, 2C, 3D, ...
+      {16777215, {1, 6, 50, 48, 11, 13, 9, 7}},
+  };
+  for (const Case& c : cases) {
+    RandomState random;
+    random.bits = c.deal;
+    Deck deck;
+    InitDeck(deck);
+    ShuffleFromState(deck, random);
+    EXPECT_EQ(std::vector<int>(deck.cards.begin(), deck.cards.begin() + 8), c.top) << c.deal;
+  }
+}
+
 TEST(Shuffle, TimeOfDayCountsHundredthsSinceMidnight) {
   test::FakeClock clock;
   clock.timeOfDay = {0, 0, 0, 0};

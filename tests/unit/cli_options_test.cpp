@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,11 +66,66 @@ TEST(CommandLineTest, HelpAndVersionCarryTheirTexts) {
 TEST(CommandLineTest, UsageNamesEveryOptionTheParserTakes) {
   std::string usage = UsageText();
   for (const char* option :
-       {"--quiet", "--ascii", "--no-color", "--help", "--version", "NO_COLOR"}) {
+       {"--quiet", "--ascii", "--no-color", "--deal", "--help", "--version", "NO_COLOR"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(usage.rfind("Usage: duo-drop", 0), 0u);
   EXPECT_EQ(usage.back(), '\n');
+}
+
+TEST(CommandLineTest, DealTakesADecimalNumberInEitherForm) {
+  struct Case {
+    std::vector<const char*> arguments;
+    std::optional<std::uint32_t> deal;
+  };
+  const Case cases[] = {
+      {{}, std::nullopt},
+      {{"--deal", "0"}, 0},
+      {{"--deal=42"}, 42},
+      {{"--deal", "16777215"}, 16777215},
+      {{"--deal=007"}, 7},
+      {{"--quiet", "--deal", "5", "--ascii"}, 5},
+      {{"--deal=1", "--deal", "2"}, 2},  // the last one counts, as with the flags
+  };
+  for (const Case& c : cases) {
+    std::string shown = ::testing::PrintToString(c.arguments);
+    CommandLine line = Parse(c.arguments);
+    EXPECT_EQ(line.action, Action::Play) << shown;
+    EXPECT_EQ(line.options.deal, c.deal) << shown;
+  }
+  CommandLine both = Parse({"--deal", "9", "--help"});
+  EXPECT_EQ(both.action, Action::Help);
+}
+
+TEST(CommandLineTest, RefusedDealsNameTheOptionAndTheRange) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"--deal"},
+      {"--deal="},
+      {"--deal", ""},
+      {"--deal", "-1"},
+      {"--deal", "+5"},
+      {"--deal", "0x10"},
+      {"--deal=ff"},
+      {"--deal", "16777216"},
+      {"--deal=99999999999999999999"},
+      {"--deal", "12a"},
+      {"--deal", "1 "},
+      {"--deal", " 1"},
+      {"--deal", "1.0"},
+      {"--deal", "--quiet"},
+      {"--quiet", "--deal"},
+      {"--deal", "4", "--deal=x"},
+  };
+  for (const auto& arguments : cases) {
+    std::string shown = ::testing::PrintToString(arguments);
+    CommandLine line = Parse(arguments);
+    EXPECT_EQ(line.action, Action::Fail) << shown;
+    EXPECT_EQ(line.status, 2) << shown;
+    EXPECT_EQ(line.message,
+              "duo-drop: option '--deal' takes a deal number from 0 to 16777215; see 'duo-drop "
+              "--help'\n")
+        << shown;
+  }
 }
 
 struct Refused {
@@ -87,6 +144,8 @@ TEST(CommandLineTest, RefusedCommandLinesNameTheFirstBadArgument) {
       {{"---quiet"}, "unknown option '---quiet'"},
       {{"--quiet=yes"}, "option '--quiet' takes no value"},
       {{"--help="}, "option '--help' takes no value"},
+      {{"--deals=5"}, "unknown option '--deals=5'"},
+      {{"--", "--deal", "5"}, "unexpected argument '--deal'"},
       {{"--colour=none"}, "unknown option '--colour=none'"},
       {{"game"}, "unexpected argument 'game'"},
       {{"-"}, "unexpected argument '-'"},

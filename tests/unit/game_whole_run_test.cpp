@@ -38,11 +38,12 @@ class WholeRun : public ::testing::Test {
       rig.keyboard.TypeLine(line);
     }
     rig.keyboard.beforeKey = [this] { atKey.push_back(rig.console.View()); };
-    status = RunProgram(rig.console, rig.clock);
+    status = RunProgram(rig.console, rig.clock, std::nullopt, log);
   }
   const Screen& AtLine(std::size_t line) { return atKey.at(lineStarts.at(line)); }
 
   test::GameRig rig;
+  DealLog log;
   std::vector<std::string> script;
   std::vector<int> lineStarts;
   std::vector<Screen> atKey;
@@ -97,6 +98,12 @@ TEST_F(WholeRun, FirstGameFromTheFixedTimeIsWonAndTheSecondGoesOverTheEdge) {
   EXPECT_TRUE(AreaIs(rig.console.View(), 1, 1, 25, 80, Cell{' ', 14, 0}));
   // Each reset stopped the tones: the first game's, and the second's cutting off the sweep.
   EXPECT_EQ(rig.speaker.stops.size(), 2u);
+
+  // The second deal is seeded from the same time with the low byte 74 the first one left.
+  EXPECT_EQ(rig.display.dealNumbers, (std::vector<std::uint32_t>{0x5EF600, 0x5EF674}));
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(DealLine(log[0]), "deal 6223360: won");
+  EXPECT_EQ(DealLine(log[1]), "deal 6223476: lost over the edge");
 }
 
 }  // namespace

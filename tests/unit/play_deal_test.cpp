@@ -63,7 +63,9 @@ TEST_F(Deal, ANinthCardGoesOverTheEdgeUndrawn) {
   for (int prompt = 0; prompt < 7; ++prompt) {
     rig.keyboard.TypeLine("");
   }
+  rig.log.push_back(DealRecord{.deal = 77});
   ASSERT_TRUE(rig.RunUntilInputEnds([&] { DealCards(rig.game); }));
+  EXPECT_EQ(DealLine(rig.log.back()), "deal 77: lost over the edge");
 
   EXPECT_EQ(TextAt(View(), 15, 1, 26), "OVER THE EDGE -- LOSER -- ");
   EXPECT_EQ(View().At(15, 1), (Cell{'O', 5, 0}));
@@ -88,7 +90,9 @@ TEST_F(Deal, ClearingTheTableByTheFortiethCardWins) {
   for (int pair = 0; pair < 20; ++pair) {
     rig.keyboard.TypeLine("2");
   }
+  rig.log.push_back(DealRecord{.deal = 77});
   ASSERT_TRUE(rig.RunUntilInputEnds([&] { DealCards(rig.game); }));
+  EXPECT_EQ(DealLine(rig.log.back()), "deal 77: won");
 
   EXPECT_EQ(TextAt(View(), 15, 1, 23), "LAST CARD -- WINNER -- ");
   EXPECT_EQ(View().At(15, 1), (Cell{'L', 14, 0}));
@@ -113,7 +117,9 @@ TEST_F(Deal, CardsLeftAfterTheFortiethLose) {
   }
   rig.keyboard.TypeLine("9");  // refused, then passed: still a loss
   rig.keyboard.TypeLine("");
+  rig.log.push_back(DealRecord{.deal = 77});
   ASSERT_TRUE(rig.RunUntilInputEnds([&] { DealCards(rig.game); }));
+  EXPECT_EQ(DealLine(rig.log.back()), "deal 77: lost, 2 cards left");
 
   EXPECT_EQ(TextAt(View(), 15, 1, 22), "LAST CARD -- LOSER -- ");
   EXPECT_EQ(View().At(15, 1), (Cell{'L', 4, 0}));

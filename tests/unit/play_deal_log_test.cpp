@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include "play/deal_log.h"
+
+namespace duo {
+namespace {
+
+TEST(DealLog, LinesNameTheDealAndHowItEnded) {
+  struct Case {
+    DealRecord record;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{42, DealResult::LostCardsLeft, 6}, "deal 42: lost, 6 cards left"},
+      {{3, DealResult::LostCardsLeft, 1}, "deal 3: lost, 1 card left"},
+      {{1234567, DealResult::Won, 0}, "deal 1234567: won"},
+      {{7654321, DealResult::LostOverTheEdge, 8}, "deal 7654321: lost over the edge"},
+      {{99, DealResult::NotFinished, 0}, "deal 99: not finished"},
+      {{0, DealResult::Won, 0}, "deal 0: won"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DealLine(c.record), c.line);
+  }
+  EXPECT_EQ(DealTitle(42), "DUO-DROP - deal 42");
+  EXPECT_EQ(DealTitle(16777215), "DUO-DROP - deal 16777215");
+}
+
+}  // namespace
+}  // namespace duo
