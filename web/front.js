@@ -36,7 +36,8 @@ var DuoFront = (function () {
   var keyWaiter = null;
   var keyTimer = null;
   var lineTaken = 0;  // the length of the line being typed, after the keys given to the game
-  var titles = { base: 'DUO-DROP', note: '' };
+  // The title: the game's own (with the deal number), then the page's notes, by kind.
+  var titles = { base: 'DUO-DROP', notes: { ended: '', deal: '', focus: '', sound: '' } };
 
   function later(callback) {
     // A program waiting through Asyncify resumes only from plain JavaScript, never from inside a
@@ -45,7 +46,10 @@ var DuoFront = (function () {
   }
 
   function refreshTitle() {
-    document.title = titles.note ? titles.base + ' (' + titles.note + ')' : titles.base;
+    var notes = Object.keys(titles.notes).map(function (kind) {
+      return titles.notes[kind];
+    }).filter(Boolean);
+    document.title = notes.length ? titles.base + ' (' + notes.join('; ') + ')' : titles.base;
   }
 
   // ---- Display
@@ -83,16 +87,19 @@ var DuoFront = (function () {
     refreshTitle();
   };
 
-  front.setNote = function (text) {
-    titles.note = text;
+  function setNote(kind, text) {
+    titles.notes[kind] = text;
     refreshTitle();
+  }
+
+  front.setNote = function (text) {
+    setNote('deal', text);
   };
 
   front.programEnded = function (status) {
     front.state.ended = true;
     front.state.status = status;
-    titles.note = 'the game has ended: reload the page to play again';
-    refreshTitle();
+    setNote('ended', 'the game has ended: reload the page to play again');
   };
 
   // ---- Keyboard
@@ -278,27 +285,33 @@ var DuoFront = (function () {
     };
   }
 
-  // Browsers let a page sound only after the player's first key: that key starts the sound.
+  // Browsers let a page sound only after the player's first key: that key starts the sound (and
+  // any later key, if the browser held the first one back).
+  var audioContext = null;
+
   front.startSound = function () {
-    if (front.sink || !pump.rate) {
+    if (!pump.rate) {
       return;
     }
-    var Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) {
-      titles.note = '';
-      refreshTitle();
-      return;
+    if (!audioContext) {
+      var Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) {
+        return;
+      }
+      try {
+        audioContext = new Context({ sampleRate: pump.rate, latencyHint: 'interactive' });
+      } catch (error) {
+        audioContext = new Context();  // the browser resamples the blocks
+      }
+      if (!front.sink) {
+        front.sink = audioSink(audioContext);
+      }
     }
-    var context;
-    try {
-      context = new Context({ sampleRate: pump.rate, latencyHint: 'interactive' });
-    } catch (error) {
-      context = new Context();  // the browser resamples the blocks
+    if (audioContext.state !== 'running') {
+      audioContext.resume().then(function () {
+        setNote('sound', '');
+      });
     }
-    front.sink = audioSink(context);
-    context.resume();
-    titles.note = '';
-    refreshTitle();
   };
 
   // ---- The page
@@ -317,17 +330,16 @@ var DuoFront = (function () {
     front.startSound();
   });
   window.addEventListener('blur', function () {
-    titles.note = 'click the page to type';
-    refreshTitle();
+    setNote('focus', 'click the page to type');
   });
   window.addEventListener('focus', function () {
-    titles.note = front.sink ? '' : 'sound starts with the first key';
-    refreshTitle();
+    setNote('focus', '');
   });
   window.addEventListener('load', takeFocus);
   takeFocus();
-  titles.note = 'sound starts with the first key';
-  refreshTitle();
+  if (window.AudioContext || window.webkitAudioContext) {
+    setNote('sound', 'sound starts with the first key');
+  }
 
   window.duoDrop = front;
   return front;
