@@ -211,37 +211,47 @@ var DuoFront = (function () {
 
   // ---- Speaker
 
-  var pump = { render: null, rate: 0, block: 0, scheduled: 0, onAudioClock: false, waiter: null,
-    woken: false };
+  // The blocks are scheduled at `origin` plus the frames rendered since, on the audio clock once
+  // the page may sound (on the steady clock before), so that no rounding piles up between them.
+  var pump = { render: null, rate: 0, block: 0, origin: 0, frames: 0, onAudioClock: false,
+    waiter: null, woken: false };
 
   function steadyNow() {
     return performance.now() / 1000;
   }
 
+  function restartPump(now) {
+    pump.origin = now;
+    pump.frames = 0;
+  }
+
   function pumpTick() {
     var sink = front.sink;
     var running = sink !== null && sink.running();
-    if (running && !pump.onAudioClock) {
-      // Onto the audio clock, keeping the samples already rendered ahead as far ahead.
-      pump.scheduled = sink.time() + Math.max(0, pump.scheduled - steadyNow());
-      pump.onAudioClock = true;
+    if (running !== pump.onAudioClock) {
+      // Onto the audio clock once it runs (or back, should the browser suspend it), keeping the
+      // samples already rendered ahead as far ahead.
+      var then = pump.onAudioClock ? sink.time() : steadyNow();
+      var ahead = Math.max(0, pump.origin + pump.frames / pump.rate - then);
+      restartPump((running ? sink.time() : steadyNow()) + ahead);
+      pump.onAudioClock = running;
     }
     var now = running ? sink.time() : steadyNow();
-    if (pump.scheduled < now) {
-      pump.scheduled = now;  // fallen behind (a busy page): the gap is already heard
+    if (pump.origin + pump.frames / pump.rate < now) {
+      restartPump(now);  // fallen behind (a busy page): the gap is already heard
     }
     pump.woken = false;
     // A woken program queues its next tone before the next block is rendered.
-    while (pump.scheduled < now + kAheadSeconds && !pump.woken) {
+    while (pump.origin + pump.frames / pump.rate < now + kAheadSeconds && !pump.woken) {
       var samples = pump.render(pump.block);
       if (running) {
         var floats = new Float32Array(samples.length);
         for (var i = 0; i < samples.length; ++i) {
           floats[i] = samples[i] / 32768;
         }
-        sink.play(floats, pump.rate, pump.scheduled);
+        sink.play(floats, pump.rate, pump.origin + pump.frames / pump.rate);
       }
-      pump.scheduled += pump.block / pump.rate;
+      pump.frames += pump.block;
     }
   }
 
@@ -249,7 +259,7 @@ var DuoFront = (function () {
     pump.render = render;
     pump.rate = rate;
     pump.block = block;
-    pump.scheduled = steadyNow();
+    restartPump(steadyNow());
     setInterval(pumpTick, kPumpMs);
   };
 

@@ -69,6 +69,8 @@ test('a whole game on the page shows every cell as the game on the fakes', async
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));
     await page.goto(`${url}?deal=${kDeal}`);
+    await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey);
+    assert.strictEqual(await page.evaluate(() => duoDrop.sink), null, 'no sound before a key');
     let taken = 0;
     for (let i = 0; i < kSteps.length; ++i) {
       await page.waitForFunction((n) => window.duoDrop && duoDrop.state.waitingForKey &&
@@ -92,6 +94,7 @@ test('a whole game on the page shows every cell as the game on the fakes', async
     assert.strictEqual(state.status, expected.status);
     assert.strictEqual(state.keysTaken, taken);
     assert.ok((await page.title()).startsWith(expected.title), 'the deal number in the title');
+    assert.ok(await page.evaluate(() => duoDrop.sink.running()), 'the keys started the sound');
     assert.deepStrictEqual(errors, []);
   } finally {
     await browser.close();
