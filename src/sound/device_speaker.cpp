@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <system_error>
 
+#include "sound/bell.h"
+
 namespace duo {
 
 namespace {
@@ -14,10 +16,6 @@ namespace {
 // How much later than the samples promise a wait may end before the device counts as stalled.
 // Generous: a sound server may take a while to start a stream.
 constexpr double kStallSeconds = 1.0;
-
-constexpr int kBellFrequency = 880;
-// Shorter than the Console's hold for a beep, so that beeps in a row are heard apart.
-constexpr double kBellSeconds = 0.2;
 
 }  // namespace
 
@@ -124,17 +122,7 @@ void DeviceSpeaker::Bell() {
     return;
   }
   std::lock_guard lock(mutex_);
-  std::int64_t start = renderer_.Position();
-  // As with a terminal's bell, a ring while the last one still sounds or waits joins it: keys
-  // refused in a burst must not queue seconds of ringing that hold up every later tone.
-  if (start < bellEnd_) {
-    return;
-  }
-  if (!renderer_.Queued().empty()) {
-    start = std::max(start, renderer_.Queued().back().end);
-  }
-  bellEnd_ = start + SampleAt(kBellSeconds, rate_);
-  renderer_.Add({kBellFrequency, start, bellEnd_});
+  RingBell(renderer_, bellEnd_);
 }
 
 void DeviceSpeaker::Fill(std::int16_t* out, std::size_t count) {
