@@ -65,12 +65,15 @@ test('a whole game on the page shows every cell as the game on the fakes', async
   const { server, url } = await serve(path.resolve(args.build, 'site'));
   const browser = await launch();
   try {
-    const page = await browser.newPage();
+    const context = await browser.newContext();
+    const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));
     await page.goto(`${url}?deal=${kDeal}`);
     await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey);
     assert.strictEqual(await page.evaluate(() => duoDrop.sink), null, 'no sound before a key');
+    // Once loaded, the page needs no network.
+    await context.setOffline(true);
     let taken = 0;
     for (let i = 0; i < kSteps.length; ++i) {
       await page.waitForFunction((n) => window.duoDrop && duoDrop.state.waitingForKey &&
@@ -96,6 +99,24 @@ test('a whole game on the page shows every cell as the game on the fakes', async
     assert.ok((await page.title()).startsWith(expected.title), 'the deal number in the title');
     assert.ok(await page.evaluate(() => duoDrop.sink.running()), 'the keys started the sound');
     assert.deepStrictEqual(errors, []);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+});
+
+test('a browser without WebAssembly is told so, in place of the game', async () => {
+  const args = options(['build']);
+  const { server, url } = await serve(path.resolve(args.build, 'site'));
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.addInitScript(() => {
+      delete window.WebAssembly;
+    });
+    await page.goto(url);
+    assert.match(await page.textContent('#unsupported'), /needs a browser with WebAssembly/);
+    assert.strictEqual(await page.$('#screen'), null);
   } finally {
     await browser.close();
     server.close();
