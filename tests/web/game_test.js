@@ -8,7 +8,7 @@ const assert = require('node:assert');
 const path = require('path');
 const test = require('node:test');
 const { serve, launch, options } = require('./browser');
-const { checkCanvas } = require('./screen_check');
+const { checkCanvas, cursorShown, watchMirror } = require('./screen_check');
 
 const kDeal = 7;
 const kLineLimit = 255;
@@ -25,7 +25,8 @@ const kSteps = [
   ...['2\r', '\r', '\r', '\r', '\r', '6\r', '5\r', '4\r', '\r', '\r', '5\r', '4\r', '3\r', '\r',
     '3\r', '\r', '\r', '4\r', '3\r', '2\r', '2\r', '\r', '3\r', '\r', '\r', '\r', '5\r', '\r', '\r',
     '\r', '7\r', '\r', '\r', '\r'].map((keys) => ({ keys })),
-  { keys: 'n\r' },  // no other game
+  { keys: 'n' },  // no other game: its echo alone rewrites one row of the mirror
+  { keys: '\r' },
 ];
 
 function expectedScreens(tool) {
@@ -58,6 +59,23 @@ function compare(result, screen, where) {
   assert.deepStrictEqual(result.mirror, trimmed, `the text mirror ${where}`);
 }
 
+// The mirror is written where the rows changed: every changed row, and after a single key's echo
+// that row alone.
+function mirrorWrites(written, before, after, oneKey, where) {
+  const changed = [];
+  for (let row = 1; row <= 25; ++row) {
+    if (before.rows[row - 1] !== after.rows[row - 1]) {
+      changed.push(row);
+    }
+  }
+  for (const row of changed) {
+    assert.ok(written.includes(row), `mirror row ${row} written ${where}`);
+  }
+  if (oneKey) {
+    assert.deepStrictEqual(written, changed, `mirror rows written by one key ${where}`);
+  }
+}
+
 test('a whole game on the page shows every cell as the game on the fakes', async () => {
   const args = options(['build', 'expected']);
   const expected = expectedScreens(args.expected);
@@ -72,8 +90,16 @@ test('a whole game on the page shows every cell as the game on the fakes', async
     await page.goto(`${url}?deal=${kDeal}`);
     await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey);
     assert.strictEqual(await page.evaluate(() => duoDrop.sink), null, 'no sound before a key');
+    assert.ok(await page.evaluate(() => document.hasFocus()), 'the page takes the focus');
     // Once loaded, the page needs no network.
     await context.setOffline(true);
+    await page.evaluate(watchMirror);
+    await page.evaluate(`window.cursorShown = ${cursorShown}`);
+    // The cursor blinks at the question.
+    for (const lit of [true, false, true]) {
+      await page.waitForFunction((arg) => window.cursorShown(arg) === arg.lit,
+        { expected, screen: expected.steps[0], lit }, { timeout: 5000 });
+    }
     let taken = 0;
     for (let i = 0; i < kSteps.length; ++i) {
       await page.waitForFunction((n) => window.duoDrop && duoDrop.state.waitingForKey &&
@@ -83,6 +109,12 @@ test('a whole game on the page shows every cell as the game on the fakes', async
       const where = `before step ${i} (${JSON.stringify(kSteps[i].keys)})`;
       compare(await page.evaluate(checkCanvas, { expected, screen: expected.steps[i] }),
         expected.steps[i], where);
+      if (i > 0) {
+        mirrorWrites(await page.evaluate(() => window.mirroredRows()), expected.steps[i - 1],
+          expected.steps[i], kSteps[i - 1].keys.length === 1, where);
+      } else {
+        await page.evaluate(() => window.mirroredRows());
+      }
       if (kSteps[i].paste) {
         await paste(page, kSteps[i].paste);
       } else {

@@ -83,4 +83,58 @@ function checkCanvas({ expected, screen }) {
   return { problems, mirror };
 }
 
-module.exports = { checkCanvas };
+
+// Whether the cursor's cell shows the underline (true), shows the cell without it (false), or
+// neither (null). Runs in the page.
+function cursorShown({ expected, screen }) {
+  const canvas = document.getElementById('screen');
+  const { row, column, foreground } = screen.cursor;
+  const pixels = canvas.getContext('2d').getImageData((column - 1) * 9, (row - 1) * 16, 9, 16).data;
+  const at = ((row - 1) * 80 + (column - 1)) * 4;
+  const code = parseInt(screen.cells.substr(at, 2), 16);
+  const fg = parseInt(screen.cells.substr(at + 2, 1), 16);
+  const bg = parseInt(screen.cells.substr(at + 3, 1), 16);
+  const bit = (mask, x, y) => (parseInt(mask.substr(y * 3, 3), 16) >> (8 - x)) & 1;
+  const shows = (lit) => {
+    for (let y = 0; y < 16; ++y) {
+      for (let x = 0; x < 9; ++x) {
+        let colour = bit(expected.glyphs[code], x, y) ? fg : bg;
+        if (lit && bit(expected.cursor, x, y)) {
+          colour = foreground;
+        }
+        const i = (y * 9 + x) * 4;
+        if (((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]) !==
+            expected.palette[colour]) {
+          return false;
+        }
+      }
+    }
+    return true;
+  };
+  return shows(true) ? true : shows(false) ? false : null;
+}
+
+// Keeps, in window.mirroredRows, the rows (1-25) of the text mirror written since the last call.
+function watchMirror() {
+  const mirror = document.getElementById('mirror');
+  const rows = [...mirror.children];
+  const written = new Set();
+  window.mirroredRows = () => {
+    const found = [...written].sort((a, b) => a - b);
+    written.clear();
+    return found;
+  };
+  new MutationObserver((mutations) => {
+    for (const mutation of mutations) {
+      let node = mutation.target;
+      while (node && node.parentNode !== mirror) {
+        node = node.parentNode;
+      }
+      if (node) {
+        written.add(rows.indexOf(node) + 1);
+      }
+    }
+  }).observe(mirror, { childList: true, characterData: true, subtree: true });
+}
+
+module.exports = { checkCanvas, cursorShown, watchMirror };
