@@ -66,6 +66,18 @@ function launch(extraFlags = []) {
   });
 }
 
+// Runs `use(browser, url)` with the page of `site` served and the browser started; stops both.
+async function withBrowser(site, use) {
+  const { server, url } = await serve(site);
+  const browser = await launch();
+  try {
+    return await use(browser, url);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
 // Reads the options `--name value` of the command line.
 function options(names) {
   const found = {};
@@ -81,4 +93,4 @@ function options(names) {
   return found;
 }
 
-module.exports = { serve, launch, options };
+module.exports = { serve, launch, withBrowser, options };

@@ -7,7 +7,7 @@ const { execFileSync } = require('child_process');
 const assert = require('node:assert');
 const path = require('path');
 const test = require('node:test');
-const { serve, launch, options } = require('./browser');
+const { withBrowser, options } = require('./browser');
 const { checkCanvas, cursorShown, watchMirror } = require('./screen_check');
 
 const kDeal = 7;
@@ -49,7 +49,8 @@ async function paste(page, text) {
   await page.evaluate((pasted) => {
     const data = new DataTransfer();
     data.setData('text/plain', pasted);
-    document.body.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
+    const event = new ClipboardEvent('paste', { clipboardData: data, bubbles: true });
+    document.body.dispatchEvent(event);
   }, text);
 }
 
@@ -80,9 +81,7 @@ test('a whole game on the page shows every cell as the game on the fakes', async
   const args = options(['build', 'expected']);
   const expected = expectedScreens(args.expected);
   assert.strictEqual(expected.steps.length, kSteps.length, 'the script plays the whole run');
-  const { server, url } = await serve(path.resolve(args.build, 'site'));
-  const browser = await launch();
-  try {
+  await withBrowser(path.resolve(args.build, 'site'), async (browser, url) => {
     const context = await browser.newContext();
     const page = await context.newPage();
     const errors = [];
@@ -131,17 +130,12 @@ test('a whole game on the page shows every cell as the game on the fakes', async
     assert.ok((await page.title()).startsWith(expected.title), 'the deal number in the title');
     assert.ok(await page.evaluate(() => duoDrop.sink.running()), 'the keys started the sound');
     assert.deepStrictEqual(errors, []);
-  } finally {
-    await browser.close();
-    server.close();
-  }
+  });
 });
 
 test('a browser without WebAssembly is told so, in place of the game', async () => {
   const args = options(['build']);
-  const { server, url } = await serve(path.resolve(args.build, 'site'));
-  const browser = await launch();
-  try {
+  await withBrowser(path.resolve(args.build, 'site'), async (browser, url) => {
     const page = await browser.newPage();
     await page.addInitScript(() => {
       delete window.WebAssembly;
@@ -149,8 +143,19 @@ test('a browser without WebAssembly is told so, in place of the game', async () 
     await page.goto(url);
     assert.match(await page.textContent('#unsupported'), /needs a browser with WebAssembly/);
     assert.strictEqual(await page.$('#screen'), null);
-  } finally {
-    await browser.close();
-    server.close();
-  }
+  });
 });
+
+test('a deal parameter that is no deal number gets a note in the title, and a game all the same',
+  async () => {
+    const args = options(['build']);
+    await withBrowser(path.resolve(args.build, 'site'), async (browser, url) => {
+      const page = await browser.newPage();
+      await page.goto(`${url}?deal=16777216`);
+      await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey);
+      assert.match(await page.title(), /deal= takes a number from 0 to 16777215/);
+      await page.keyboard.press('n');
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => /DUO-DROP - deal \d+/.test(document.title));
+    });
+  });

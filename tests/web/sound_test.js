@@ -7,7 +7,7 @@
 const assert = require('node:assert');
 const path = require('path');
 const test = require('node:test');
-const { serve, launch, options } = require('./browser');
+const { withBrowser, options } = require('./browser');
 const { bursts, signChanges, measuredFrequency } = require('./samples');
 
 const kRate = 48000;
@@ -63,10 +63,7 @@ async function typeKeys(page, keys) {
 
 test('the page sounds the clicks, the bell and a sweep without gaps', async () => {
   const args = options(['build']);
-  const { server, url } = await serve(path.resolve(args.build, 'site'));
-  const browser = await launch();
-  let samples;
-  try {
+  const samples = await withBrowser(path.resolve(args.build, 'site'), async (browser, url) => {
     const page = await browser.newPage();
     await page.goto(`${url}?deal=${kDeal}`);
     await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey);
@@ -84,14 +81,10 @@ test('the page sounds the clicks, the bell and a sweep without gaps', async () =
       await page.waitForFunction(quietAfter, mark, { timeout: 60000 });
       await typeKeys(page, step);
     }
+    // The sweep sounded before the last question, so the recording holds it all.
     await page.waitForFunction(() => duoDrop.state.ended, null, { timeout: 60000 });
-    // The sweep's last blocks are rendered by now; the pump's lead comes after them.
-    await page.waitForTimeout(300);
-    samples = await page.evaluate(renderRecording);
-  } finally {
-    await browser.close();
-    server.close();
-  }
+    return page.evaluate(renderRecording);
+  });
 
   const found = bursts(samples, 3);
   const frequencyOf = (burst) => measuredFrequency(samples, burst.begin, burst.end, kRate);
