@@ -213,8 +213,8 @@ var DuoFront = (function () {
 
   // The blocks are scheduled at `origin` plus the frames rendered since, on the audio clock once
   // the page may sound (on the steady clock before), so that no rounding piles up between them.
-  var pump = { render: null, rate: 0, block: 0, origin: 0, frames: 0, onAudioClock: false,
-    waiter: null, woken: false };
+  var pump = { render: null, timer: null, rate: 0, block: 0, origin: 0, frames: 0,
+    onAudioClock: false, waiter: null, woken: false };
 
   function steadyNow() {
     return performance.now() / 1000;
@@ -260,7 +260,12 @@ var DuoFront = (function () {
     pump.rate = rate;
     pump.block = block;
     restartPump(steadyNow());
-    setInterval(pumpTick, kPumpMs);
+    pump.timer = setInterval(pumpTick, kPumpMs);
+  };
+
+  front.stopAudio = function () {
+    clearInterval(pump.timer);
+    pump.render = null;
   };
 
   front.waitForAudio = function (wakeUp) {

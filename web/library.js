@@ -37,6 +37,9 @@ mergeInto(LibraryManager.library, {
       return HEAP16.subarray(at >> 1, (at >> 1) + frames);
     }, rate, blockFrames);
   },
+  duo_web_audio_stop: function () {
+    DuoFront.stopAudio();
+  },
   duo_web_audio_wait: function () {
     return Asyncify.handleSleep(function (wakeUp) {
       DuoFront.waitForAudio(wakeUp);

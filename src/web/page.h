@@ -29,6 +29,8 @@ double duo_web_time_of_day();
 // Starts the page's audio pump on `speaker`, which renders `rate` samples a second; the pump calls
 // duo_web_render_audio for every block it is about to schedule.
 void duo_web_audio_start(void* speaker, int rate, int blockFrames);
+// Stops the pump: it calls the speaker no more.
+void duo_web_audio_stop();
 // Waits until the speaker calls duo_web_audio_wake.
 void duo_web_audio_wait();
 void duo_web_audio_wake();

@@ -22,6 +22,11 @@ WebSpeaker::WebSpeaker() : renderer_(kRate), block_(kBlockFrames) {
   duo_web_audio_start(this, kRate, kBlockFrames);
 }
 
+WebSpeaker::~WebSpeaker() {
+  // The page's timers outlive the program: the pump must not render into a speaker that is gone.
+  duo_web_audio_stop();
+}
+
 double WebSpeaker::Now() {
   return static_cast<double>(renderer_.Position()) / kRate;
 }

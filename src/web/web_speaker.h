@@ -16,6 +16,7 @@ namespace duo::web {
 class WebSpeaker : public Speaker {
  public:
   WebSpeaker();
+  ~WebSpeaker() override;
   WebSpeaker(const WebSpeaker&) = delete;
   WebSpeaker& operator=(const WebSpeaker&) = delete;
 
