@@ -1,8 +1,13 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <span>
+#include <string>
 
+#include "cli/front_choice.h"
 #include "cli/options.h"
 #include "console/console.h"
 #include "console/ports.h"
@@ -11,6 +16,7 @@
 #include "sound/deferred_speaker.h"
 #include "sound/open_speaker.h"
 #include "terminal/terminal.h"
+#include "window/window_front.h"
 
 namespace {
 
@@ -28,8 +34,34 @@ void WriteDealLines(const duo::DealLog& log, int status) {
   std::fflush(stdout);
 }
 
+bool WindowInstead() {
+  return duo::WindowInsteadOfTerminal({isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1,
+                                       std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")});
+}
+
+#ifdef DUO_DROP_HAVE_SDL
+// Without --window, a window that cannot open leaves the terminal's refusal as the answer.
+int PlayWindowed(const duo::Options& options, const std::optional<std::string>& problem) {
+  duo::DealLog log;
+  const int status = duo::PlayInWindow(options, log, problem && !options.window ? *problem : "");
+  WriteDealLines(log, status);
+  return status;
+}
+#endif
+
 int Play(const duo::Options& options) {
-  if (auto problem = duo::CheckTerminal()) {
+  auto problem = duo::CheckTerminal();
+#ifdef DUO_DROP_HAVE_SDL
+  if (options.window || (problem && WindowInstead())) {
+    return PlayWindowed(options, problem);
+  }
+#else
+  if (options.window) {
+    std::fputs("duo-drop: built without SDL2, so without a window\n", stderr);
+    return 1;
+  }
+#endif
+  if (problem) {
     std::fprintf(stderr, "duo-drop: %s\n", problem->c_str());
     return 1;
   }

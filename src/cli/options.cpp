@@ -11,7 +11,7 @@
 namespace duo {
 namespace {
 
-enum class Flag { Quiet, Ascii, NoColour, Help, Version };
+enum class Flag { Quiet, Ascii, NoColour, Window, Help, Version };
 
 struct KnownOption {
   std::string_view name;
@@ -20,10 +20,11 @@ struct KnownOption {
 
 // Long names only, matched exactly: an abbreviation that works today could become ambiguous when
 // an option is added.
-constexpr std::array<KnownOption, 5> kKnownOptions{{
+constexpr std::array<KnownOption, 6> kKnownOptions{{
     {"--quiet", Flag::Quiet},
     {"--ascii", Flag::Ascii},
     {"--no-color", Flag::NoColour},
+    {"--window", Flag::Window},
     {"--help", Flag::Help},
     {"--version", Flag::Version},
 }};
@@ -127,6 +128,9 @@ void Apply(Flag flag, Options& options, Requests& requests) {
       break;
     case Flag::NoColour:
       options.colour = false;
+      break;
+    case Flag::Window:
+      options.window = true;
       break;
     case Flag::Help:
       requests.help = true;

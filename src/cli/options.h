@@ -8,9 +8,10 @@
 namespace duo {
 
 struct Options {
-  bool quiet = false;  // no tones and no bell; the timing stays
-  bool ascii = false;  // ASCII stand-ins for the suit symbols and half blocks
-  bool colour = true;  // false: no colours, card faces in reverse video
+  bool quiet = false;   // no tones and no bell; the timing stays
+  bool ascii = false;   // ASCII stand-ins for the suit symbols and half blocks
+  bool colour = true;   // false: no colours, card faces in reverse video
+  bool window = false;  // play in a window of the program's own rather than the terminal
 
   // --deal N: the first game's deal number
   std::optional<std::uint32_t> deal;

@@ -10,6 +10,8 @@ std::string UsageText() {
          "  --quiet      no tones and no bell\n"
          "  --ascii      ASCII stand-ins for the suit symbols and half blocks\n"
          "  --no-color   no colours; also when NO_COLOR is set and not empty\n"
+         "  --window     play in a window of its own (also without a terminal, when a\n"
+         "               display is there); F11 or Alt+Enter for full screen\n"
          "  --deal N     play deal N (0 to 16777215) first; --deal=N also works\n"
          "  --help       show this help and exit\n"
          "  --version    show the version and exit\n"
@@ -18,11 +20,11 @@ std::string UsageText() {
          "In the game, type the place number under the right-hand card of an even pair\n"
          "and press ENTER, or press ENTER alone to deal the next card.\n"
          "\n"
-         "Every deal has a number, shown in the terminal's title while it is played and\n"
-         "written at the exit, one line per game (\"deal 42: lost, 6 cards left\");\n"
-         "duo-drop --deal 42 deals that game again.\n"
+         "Every deal has a number, shown in the terminal's or the window's title while it\n"
+         "is played and written at the exit, one line per game (\"deal 42: lost, 6 cards\n"
+         "left\"); duo-drop --deal 42 deals that game again.\n"
          "\n"
-         "Exit status: 0 normal end, 1 no usable terminal, 2 bad usage.\n"
+         "Exit status: 0 normal end, 1 no usable terminal nor window, 2 bad usage.\n"
          "More in the manual page: man 6 duo-drop\n";
 }
 

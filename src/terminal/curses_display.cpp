@@ -72,6 +72,7 @@ void CursesDisplay::Close() {
   DisarmCrashRestore();
   if (!hungUp_) {
     endwin();
+    title_.PutBack();
     delscreen(screen_);
     screen_ = nullptr;
   } else if (haveModes_) {
@@ -85,6 +86,7 @@ void CursesDisplay::Close() {
 void CursesDisplay::Suspend() {
   if (Taken()) {
     endwin();
+    title_.PutBack();
   }
 }
 
@@ -92,6 +94,7 @@ void CursesDisplay::Resume() {
   if (Taken()) {
     clearok(curscr, TRUE);  // the shell has drawn over everything
     RedrawAll();
+    title_.ShowAgain();
   }
 }
 
@@ -114,6 +117,12 @@ void CursesDisplay::Show(const Screen& screen) {
 void CursesDisplay::Bell() {
   if (Taken()) {
     beep();
+  }
+}
+
+void CursesDisplay::ShowDealNumber(std::uint32_t deal) {
+  if (Taken()) {
+    title_.Show(deal);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "terminal/layout.h"
 #include "terminal/palette.h"
 #include "terminal/terminal.h"
+#include "terminal/title.h"
 
 struct screen;  // curses' SCREEN
 
@@ -23,6 +24,7 @@ class CursesDisplay : public Display {
 
   void Show(const Screen& screen) override;
   void Bell() override;
+  void ShowDealNumber(std::uint32_t deal) override;
 
   void Open();
   void Close();
@@ -65,6 +67,7 @@ class CursesDisplay : public Display {
   Screen model_;
   std::optional<Screen> shown_;  // what the terminal shows of the game, when it shows the game
   int savedStderr_ = -1;
+  TerminalTitle title_;
 };
 
 }  // namespace duo

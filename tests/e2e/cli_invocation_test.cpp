@@ -95,6 +95,8 @@ TEST(CommandLineE2E, BadUsageIsOneLineOnStderrWithStatus2) {
       {{"-h"}, "duo-drop: unknown option '-h'; see 'duo-drop --help'\n"},
       {{"--quiet", "easy"}, "duo-drop: unexpected argument 'easy'; see 'duo-drop --help'\n"},
       {{"--help", "--bogus"}, "duo-drop: unknown option '--bogus'; see 'duo-drop --help'\n"},
+      {{"--deal", "0x10"},
+       "duo-drop: option '--deal' takes a deal number from 0 to 16777215; see 'duo-drop --help'\n"},
   };
   for (const Case& c : cases) {
     Outcome run = RunDuoDrop(c.arguments);
@@ -108,7 +110,7 @@ TEST(CommandLineE2E, BadUsageIsOneLineOnStderrWithStatus2) {
 // and ends with status 1, not with a usage error.
 TEST(CommandLineE2E, AcceptedOptionsReachTheGame) {
   const std::vector<std::string> commandLines[] = {
-      {}, {"--"}, {"--quiet", "--ascii", "--no-color"}};
+      {}, {"--"}, {"--quiet", "--ascii", "--no-color"}, {"--deal", "42"}};
   for (const auto& arguments : commandLines) {
     Outcome run = RunDuoDrop(arguments, {"NO_COLOR=1"});
     std::string shown = ::testing::PrintToString(arguments);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -71,8 +72,10 @@ class GameTerminal {
 // A run of the game with the keys typed so far, checked step by step against the model.
 class Play {
  public:
-  explicit Play(GameTerminal& terminal, Expectation expectation = {})
-      : terminal_(terminal), expectation_(expectation) {}
+  // `deal`: the model's first deal, for a program started with --deal.
+  explicit Play(GameTerminal& terminal, Expectation expectation = {},
+                std::optional<std::uint32_t> deal = std::nullopt)
+      : terminal_(terminal), expectation_(expectation), deal_(deal) {}
 
   // Waits for the screen the model shows after the keys so far.
   testing::AssertionResult Shows();
@@ -88,11 +91,12 @@ class Play {
   testing::AssertionResult PassUntilGameOver();
 
   const std::string& keys() const { return keys_; }
-  ModelRun Model() const { return RunModel(keys_); }
+  ModelRun Model() const { return RunModel(keys_, deal_); }
 
  private:
   GameTerminal& terminal_;
   Expectation expectation_;
+  std::optional<std::uint32_t> deal_;
   std::string keys_;
   Screen before_;
 };

@@ -56,7 +56,7 @@ void CompareColours(int row, int column, const Cell& want, const PaneCell& got,
 
 }  // namespace
 
-ModelRun RunModel(std::string_view keys) {
+ModelRun RunModel(std::string_view keys, std::optional<std::uint32_t> firstDeal) {
   test::FakeClock clock;
   test::MemoryDisplay display;
   test::ScriptedKeyboard keyboard;
@@ -65,7 +65,7 @@ ModelRun RunModel(std::string_view keys) {
   Console console(display, keyboard, speaker);
   ModelRun run;
   try {
-    run.status = RunProgram(console, clock);
+    run.status = RunProgram(console, clock, firstDeal, run.log);
   } catch (const SessionEnd& end) {
     run.waiting = true;
     run.status = end.status;

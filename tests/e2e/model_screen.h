@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/screen.h"
 #include "pane_grid.h"
+#include "play/deal_log.h"
 
 namespace duo::e2e {
 
@@ -15,10 +18,12 @@ struct ModelRun {
   Screen screen;
   bool waiting = false;  // the keys ran out at a question, rather than the program ending
   int status = 0;        // the exit status, when the program ended
+  DealLog log;           // the games dealt, as far as the keys went
 };
 
-// `keys` in the scripted keyboard's notation: '\r' is ENTER, '\b' Backspace.
-ModelRun RunModel(std::string_view keys);
+// `keys` in the scripted keyboard's notation: '\r' is ENTER, '\b' Backspace. The first game is
+// deal `firstDeal` when one is given, as with --deal.
+ModelRun RunModel(std::string_view keys, std::optional<std::uint32_t> firstDeal = std::nullopt);
 
 // The UTF-8 character a code page 437 code of the game's screen is drawn with.
 std::string Glyph(std::uint8_t code);

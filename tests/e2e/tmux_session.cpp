@@ -125,6 +125,11 @@ std::string TmuxSession::PaneTty() {
   return tty.substr(0, tty.find('\n'));
 }
 
+std::string TmuxSession::PaneTitle() {
+  std::string title = Run({"display-message", "-p", "#{pane_title}"});
+  return title.substr(0, title.find('\n'));
+}
+
 void TmuxSession::KillServer() {
   if (alive_) {
     Run({"kill-server"});

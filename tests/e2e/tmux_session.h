@@ -32,6 +32,8 @@ class TmuxSession {
   void Resize(int columns, int rows);
   // The terminal device the pane's programs read from.
   std::string PaneTty();
+  // The title the pane's programs have set (tmux starts it as the host name).
+  std::string PaneTitle();
   // Closes the terminal: the server and its pane go away as when a terminal window is closed.
   void KillServer();
 

@@ -57,6 +57,13 @@ TEST(CommandLineTest, AcceptedCommandLines) {
   }
 }
 
+TEST(CommandLineTest, WindowIsAskedForOnlyByItsOption) {
+  EXPECT_FALSE(Parse({}).options.window);
+  EXPECT_TRUE(Parse({"--window"}).options.window);
+  EXPECT_TRUE(Parse({"--quiet", "--window", "--ascii"}).options.window);
+  EXPECT_EQ(Parse({"--window=yes"}).action, Action::Fail);
+}
+
 TEST(CommandLineTest, HelpAndVersionCarryTheirTexts) {
   EXPECT_EQ(Parse({"--help"}).message, UsageText());
   EXPECT_EQ(Parse({"--version"}).message, "duo-drop " DUO_DROP_VERSION "\n");
@@ -65,8 +72,8 @@ TEST(CommandLineTest, HelpAndVersionCarryTheirTexts) {
 
 TEST(CommandLineTest, UsageNamesEveryOptionTheParserTakes) {
   std::string usage = UsageText();
-  for (const char* option :
-       {"--quiet", "--ascii", "--no-color", "--deal", "--help", "--version", "NO_COLOR"}) {
+  for (const char* option : {"--quiet", "--ascii", "--no-color", "--window", "--deal", "--help",
+                             "--version", "NO_COLOR"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(usage.rfind("Usage: duo-drop", 0), 0u);

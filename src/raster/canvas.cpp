@@ -1,0 +1,45 @@
+#include "raster/canvas.h"
+
+#include <algorithm>
+
+namespace duo::raster {
+namespace {
+
+bool CursorOn(const Screen& screen, bool lit, int row, int column) {
+  return lit && screen.cursorVisible && CursorCell(screen) == CellPlace{row, column};
+}
+
+}  // namespace
+
+Canvas::Canvas() : rgba_(static_cast<std::size_t>(kImageBytes)) {
+  RenderScreen(shown_, lit_, rgba_);
+}
+
+bool Canvas::LooksDifferent(const Screen& screen, bool cursorLit, int row, int column) const {
+  const bool before = CursorOn(shown_, lit_, row, column);
+  const bool after = CursorOn(screen, cursorLit, row, column);
+  return screen.At(row, column) != shown_.At(row, column) || before != after ||
+         (after && screen.cursorForeground != shown_.cursorForeground);
+}
+
+Canvas::Rows Canvas::Draw(const Screen& screen, bool cursorLit) {
+  int firstRow = kScreenRows + 1;
+  int lastRow = 0;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      if (LooksDifferent(screen, cursorLit, row, column)) {
+        RenderCell(screen, row, column, cursorLit, rgba_);
+        firstRow = std::min(firstRow, row);
+        lastRow = std::max(lastRow, row);
+      }
+    }
+  }
+  shown_ = screen;
+  lit_ = cursorLit;
+  if (lastRow == 0) {
+    return {};
+  }
+  return {(firstRow - 1) * kCellHeight, lastRow * kCellHeight};
+}
+
+}  // namespace duo::raster

@@ -1,0 +1,145 @@
+#include "terminal/title.h"
+
+#include <curses.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+
+#include "play/deal_log.h"
+
+namespace duo {
+namespace {
+
+// Terminal families whose emulators take xterm's OSC 2 window title (and parse it away where
+// they have no title to show it in), by TERM's first word: "xterm-256color", "tmux-256color",
+// "screen.xterm-256color" and "rxvt-unicode" all qualify. A terminal description may also say so
+// itself with the XT flag, or offer a status line (hs, tsl, fsl), which is used first.
+constexpr std::array<std::string_view, 15> kOscTitleFamilies = {
+    "xterm", "tmux",    "screen", "rxvt",  "urxvt",   "alacritty", "kitty",  "foot",
+    "st",    "wezterm", "vte",    "gnome", "konsole", "putty",     "contour"};
+// Of those, the ones whose emulators keep a title stack (CSI 22;0t saves, CSI 23;0t restores):
+// xterm and those modelled on it, tmux (also when TERM is screen), VTE's terminals, kitty, foot.
+// GNU screen, rxvt and the rest drop the two sequences, but the title shown would not come back,
+// so they get neither.
+constexpr std::array<std::string_view, 9> kTitleStackFamilies = {
+    "xterm", "tmux", "screen", "alacritty", "kitty", "foot", "wezterm", "vte", "gnome"};
+
+constexpr std::string_view kOscTitleStart = "\033]2;";
+constexpr std::string_view kOscTitleEnd = "\007";
+constexpr std::string_view kSaveTitle = "\033[22;0t";
+constexpr std::string_view kRestoreTitle = "\033[23;0t";
+
+std::string_view Family(std::string_view term) {
+  return term.substr(0, term.find_first_of("-.+"));
+}
+
+template <std::size_t N>
+bool Contains(const std::array<std::string_view, N>& names, std::string_view name) {
+  for (std::string_view known : names) {
+    if (known == name) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string Capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) {
+    return {};
+  }
+  return value;
+}
+
+std::string WithColumnZero(const std::string& capability) {
+  if (capability.find('%') == std::string::npos) {
+    return capability;
+  }
+  const char* filled = tiparm(capability.c_str(), 0);
+  return filled != nullptr ? std::string(filled) : std::string();
+}
+
+TitleFacts ReadFacts() {
+  const char* term = std::getenv("TERM");
+  TitleFacts facts;
+  facts.term = term != nullptr ? term : "";
+  facts.statusLine = tigetflag("hs") > 0;
+  facts.toStatusLine = WithColumnZero(Capability("tsl"));
+  facts.fromStatusLine = Capability("fsl");
+  facts.disableStatusLine = Capability("dsl");
+  facts.xtermTitle = tigetflag("XT") > 0;
+  return facts;
+}
+
+void WriteAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      return;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+}  // namespace
+
+TitlePlan PlanTitle(const TitleFacts& facts) {
+  TitlePlan plan;
+  const std::string_view family = Family(facts.term);
+  if (facts.statusLine && !facts.toStatusLine.empty() && !facts.fromStatusLine.empty()) {
+    plan.start = facts.toStatusLine;
+    plan.end = facts.fromStatusLine;
+  } else if (facts.xtermTitle || Contains(kOscTitleFamilies, family)) {
+    plan.start = kOscTitleStart;
+    plan.end = kOscTitleEnd;
+  } else {
+    return plan;
+  }
+  if (Contains(kTitleStackFamilies, family)) {
+    plan.save = kSaveTitle;
+    plan.putBack = kRestoreTitle;
+  } else if (facts.statusLine) {
+    plan.putBack = facts.disableStatusLine;
+  }
+  return plan;
+}
+
+void TerminalTitle::Show(std::uint32_t deal) {
+  if (!planned_) {
+    plan_ = PlanTitle(ReadFacts());
+    planned_ = true;
+  }
+  Write(DealTitle(deal));
+}
+
+void TerminalTitle::PutBack() {
+  if (ours_) {
+    WriteAll(plan_.putBack);
+    ours_ = false;
+  }
+}
+
+void TerminalTitle::ShowAgain() {
+  if (!title_.empty()) {
+    Write(title_);
+  }
+}
+
+void TerminalTitle::Write(const std::string& title) {
+  if (!plan_.Usable()) {
+    return;
+  }
+  // The terminal's own title is saved only once; later deals replace ours above it.
+  std::string bytes = ours_ ? std::string() : plan_.save;
+  bytes += plan_.start + title + plan_.end;
+  ours_ = true;
+  WriteAll(bytes);
+  title_ = title;
+}
+
+}  // namespace duo

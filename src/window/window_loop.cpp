@@ -1,0 +1,212 @@
+#include "window/window_loop.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+
+#include "terminal/signals.h"
+
+namespace duo {
+namespace {
+
+constexpr int kSignalStatusBase = 128;
+constexpr double kNanosecondsPerSecond = 1e9;
+// Without a connection to watch (a video driver that shows none), SDL's own wait is used in
+// slices this long, so that signals and the caller's descriptor are still seen.
+constexpr double kSliceSeconds = 0.05;
+
+// Rounded up, so that a wait never wakes just before its time and has to go round again.
+timespec Relative(double seconds) {
+  const double nanoseconds = std::ceil(seconds * kNanosecondsPerSecond);
+  timespec timeout{};
+  timeout.tv_sec = static_cast<time_t>(nanoseconds / kNanosecondsPerSecond);
+  timeout.tv_nsec =
+      static_cast<long>(nanoseconds - static_cast<double>(timeout.tv_sec) * kNanosecondsPerSecond);
+  return timeout;
+}
+
+bool IsEnter(SDL_Keycode key) {
+  return key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_RETURN2;
+}
+
+}  // namespace
+
+WindowLoop::WindowLoop(SdlWindow& window)
+    : window_(window), connectionFd_(window.ConnectionFd()), blinkStart_(Now()) {
+  SDL_StartTextInput();
+}
+
+double WindowLoop::Now() {
+  const auto since = std::chrono::steady_clock::now().time_since_epoch();
+  return std::chrono::duration<double>(since).count();
+}
+
+void WindowLoop::Show(const Screen& screen) {
+  screen_ = screen;
+  Refresh();
+}
+
+Key WindowLoop::NextKey() {
+  Wait(kForever, -1, true);
+  Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void WindowLoop::DropTypedKeys() {
+  Pump();  // the keys the window system has already delivered count as typed too
+  keys_.clear();
+}
+
+void WindowLoop::WaitUntil(double t, int wakeFd) {
+  Wait(t, wakeFd, false);
+}
+
+// The order matters: drawing talks to the window system, which may read its events into the
+// client library's queue, so the events are taken after drawing and the connection is slept on
+// only once a pass has found none.
+WindowLoop::Woke WindowLoop::Wait(double deadline, int wakeFd, bool forKey) {
+  for (;;) {
+    Respond();
+    Refresh();
+    if (Pump()) {
+      continue;
+    }
+    if (closed_) {
+      throw SessionEnd{0};
+    }
+    if (forKey && !keys_.empty()) {
+      return Woke::Key;
+    }
+    const double now = Now();
+    if (now >= deadline) {
+      return Woke::Time;
+    }
+    const double until = screen_.cursorVisible ? std::min(deadline, NextBlink(now)) : deadline;
+    if (Sleep(until, wakeFd)) {
+      Respond();
+      return Woke::WakeFd;
+    }
+  }
+}
+
+// True when wakeFd became readable.
+bool WindowLoop::Sleep(double until, int wakeFd) {
+  const double left = std::max(until - Now(), 0.0);
+  timespec timeout = Relative(left);
+  const timespec* limit = std::isfinite(left) ? &timeout : nullptr;
+  if (connectionFd_ < 0) {
+    const int slice = static_cast<int>(std::ceil(std::min(left, kSliceSeconds) * 1000));
+    SDL_WaitEventTimeout(nullptr, slice);
+    timeout = {};
+    limit = &timeout;
+  }
+  std::array<pollfd, 3> watched = {pollfd{SignalWakeFd(), POLLIN, 0},
+                                   pollfd{connectionFd_, POLLIN, 0}, pollfd{wakeFd, POLLIN, 0}};
+  if (ppoll(watched.data(), watched.size(), limit, nullptr) <= 0) {
+    return false;
+  }
+  if (watched[0].revents != 0) {
+    DrainSignalWake();
+  }
+  return wakeFd >= 0 && watched[2].revents != 0;
+}
+
+void WindowLoop::Respond() {
+  const SignalNews news = TakeSignalNews();
+  if (news.ending != 0) {
+    throw SessionEnd{kSignalStatusBase + news.ending};
+  }
+  if (news.suspend) {
+    StopForShell();
+  }
+}
+
+bool WindowLoop::Pump() {
+  SDL_Event event;
+  bool any = false;
+  while (SDL_PollEvent(&event) != 0) {
+    Handle(event);
+    any = true;
+  }
+  return any;
+}
+
+void WindowLoop::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        closed_ = true;
+      } else {
+        presentNeeded_ = true;  // exposed, resized, shown again: the picture must be put back
+      }
+      break;
+    case SDL_KEYDOWN:
+      HandleKey(event.key);
+      break;
+    case SDL_TEXTINPUT:
+      HandleText(event.text.text);
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      presentNeeded_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowLoop::HandleKey(const SDL_KeyboardEvent& key) {
+  const SDL_Keycode code = key.keysym.sym;
+  const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+  if (code == SDLK_F11 || (alt && IsEnter(code))) {
+    if (key.repeat == 0) {
+      window_.ToggleFullScreen();
+      presentNeeded_ = true;
+    }
+  } else if (IsEnter(code)) {
+    keys_.push_back({Key::Kind::Enter});
+  } else if (code == SDLK_BACKSPACE) {
+    keys_.push_back({Key::Kind::Backspace});
+  }
+}
+
+// Characters come as text, so that the keyboard layout decides what a key types. Only
+// printable ASCII types; the bytes of any other character are skipped.
+void WindowLoop::HandleText(const char* text) {
+  for (const char* at = text; *at != '\0'; ++at) {
+    const auto byte = static_cast<unsigned char>(*at);
+    if (byte >= 0x20 && byte < 0x7F) {
+      keys_.push_back({Key::Kind::Character, *at});
+    }
+  }
+}
+
+void WindowLoop::Refresh() {
+  const raster::Canvas::Rows rows = canvas_.Draw(screen_, CursorLit(Now()));
+  if (!rows.Empty()) {
+    window_.Upload(canvas_.Pixels(), rows.first, rows.end);
+    presentNeeded_ = true;
+  }
+  if (presentNeeded_) {
+    window_.Present();
+    presentNeeded_ = false;
+  }
+}
+
+bool WindowLoop::CursorLit(double now) const {
+  return std::fmod(now - blinkStart_, 2 * kBlinkHalfPeriod) < kBlinkHalfPeriod;
+}
+
+double WindowLoop::NextBlink(double now) const {
+  const double halves = std::floor((now - blinkStart_) / kBlinkHalfPeriod) + 1;
+  return blinkStart_ + halves * kBlinkHalfPeriod;
+}
+
+}  // namespace duo

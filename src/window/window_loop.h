@@ -1,0 +1,63 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <string>
+
+#include "console/ports.h"
+#include "raster/canvas.h"
+#include "window/sdl_window.h"
+
+namespace duo {
+
+// The window front's one place of waiting. Every wait (for a key, for a time, for the speaker's
+// descriptor) sleeps in ppoll on the window system's connection, the signal pipe and the
+// caller's descriptor, and on waking takes in SDL's events: keys are queued, a closed window or
+// an ending signal ends the session, and what must be seen is drawn and presented. Nothing is
+// drawn unless a cell or the cursor changed, or the window must be shown again.
+class WindowLoop {
+ public:
+  explicit WindowLoop(SdlWindow& window);
+
+  void Show(const Screen& screen);
+  void SetTitle(const std::string& title) { window_.SetTitle(title); }
+  // Blocks until a key is typed. Throws SessionEnd when the window closes (status 0) or a
+  // signal ends the program (128 + the signal).
+  Key NextKey();
+  void DropTypedKeys();
+  // Sleeps until Now() >= t or wakeFd (when not -1) is readable; throws as NextKey.
+  void WaitUntil(double t, int wakeFd);
+  static double Now();
+
+  // The cursor blinks as a VGA text screen's: 8 frames lit and 8 dark at 70 Hz.
+  static constexpr double kBlinkHalfPeriod = 8.0 / 70.0;
+
+ private:
+  static constexpr double kForever = std::numeric_limits<double>::infinity();
+  enum class Woke { Time, WakeFd, Key };
+
+  Woke Wait(double deadline, int wakeFd, bool forKey);
+  void Respond();
+  bool Pump();
+  void Handle(const SDL_Event& event);
+  void HandleKey(const SDL_KeyboardEvent& key);
+  void HandleText(const char* text);
+  void Refresh();
+  bool Sleep(double until, int wakeFd);
+  bool CursorLit(double now) const;
+  double NextBlink(double now) const;
+
+  SdlWindow& window_;
+  int connectionFd_;
+  raster::Canvas canvas_;
+  Screen screen_;
+  bool presentNeeded_ = true;
+  bool closed_ = false;
+  std::deque<Key> keys_;
+  double blinkStart_;
+};
+
+}  // namespace duo

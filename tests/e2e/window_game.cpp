@@ -1,0 +1,270 @@
+#include "window_game.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace duo::e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kPollInterval = std::chrono::milliseconds(30);
+constexpr int kListedDifferences = 30;
+
+std::string Quote(std::string_view text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  }
+  return quoted + "'";
+}
+
+std::string CommandOutput(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    std::array<char, 65536> buffer{};
+    std::size_t got = 0;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+      out.append(buffer.data(), got);
+    }
+    pclose(pipe);
+  }
+  return out;
+}
+
+// As the tmux tests do: faketime's library preloaded with the settings `faketime` would pass.
+std::vector<std::string> GameEnvironment(const std::string& display, const std::string& home) {
+  std::vector<std::string> environment = {
+      "PATH=/usr/local/bin:/usr/bin:/bin",
+      "HOME=" + home,
+      "LANG=C.UTF-8",
+      "SDL_AUDIODRIVER=dummy",
+      "LD_PRELOAD=/usr/$LIB/faketime/libfaketime.so.1",  // $LIB: the loader fills it in
+      "FAKETIME=2026-12-22 12:34:56.50",
+      "FAKETIME_DONT_FAKE_MONOTONIC=1",
+      "TZ=UTC",
+      "ASAN_OPTIONS=verify_asan_link_order=0",
+  };
+  if (!display.empty()) {
+    environment.push_back("DISPLAY=" + display);
+  }
+  return environment;
+}
+
+std::vector<std::string> Mismatch(const ModelRun& model, const ReadBack& back) {
+  std::vector<std::string> out = back.problems;
+  for (std::string& difference : Differences(model.screen, back.grid, {})) {
+    out.push_back(std::move(difference));
+  }
+  if (back.underlineRow != 0) {
+    // The model's run ended at the question (its keys ran out), which hid its cursor; the
+    // program waiting there shows it.
+    const bool cursorShown = model.waiting;
+    const int column = std::min(model.screen.cursorColumn, kScreenColumns);
+    if (!cursorShown || back.underlineRow != model.screen.cursorRow ||
+        back.underlineColumn != column) {
+      out.push_back("cursor underline at row " + std::to_string(back.underlineRow) + " column " +
+                    std::to_string(back.underlineColumn));
+    }
+  }
+  return out;
+}
+
+std::string Report(const std::vector<std::string>& differences, const ModelRun& model,
+                   const ReadBack& back) {
+  std::ostringstream out;
+  out << differences.size() << " differences from the model screen:\n";
+  for (std::size_t i = 0; i < differences.size() && i < kListedDifferences; ++i) {
+    out << "  " << differences[i] << '\n';
+  }
+  out << "model screen:\n"
+      << DescribeScreen(model.screen) << "window:\n"
+      << DescribeGrid(back.grid);
+  return out.str();
+}
+
+}  // namespace
+
+WindowGame::WindowGame(const WindowLaunch& launch) : display_(launch.display) {
+  char name[] = "/tmp/duo-window-e2e-XXXXXX";
+  directory_ = mkdtemp(name);
+  std::vector<std::string> arguments = {DUO_DROP_BINARY};
+  arguments.insert(arguments.end(), launch.arguments.begin(), launch.arguments.end());
+  std::vector<std::string> environment = GameEnvironment(display_, directory_);
+  const std::string out = directory_ + "/stdout";
+  const std::string errors = directory_ + "/stderr";
+  pid_ = fork();
+  if (pid_ == 0) {
+    dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
+    dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
+    dup2(open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
+    std::vector<char*> argv;
+    for (std::string& a : arguments) {
+      argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& e : environment) {
+      envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+}
+
+WindowGame::~WindowGame() {
+  if (!status_ && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(directory_, ignored);
+}
+
+std::string WindowGame::Xdotool(const std::string& arguments) {
+  return CommandOutput("DISPLAY=" + display_ + " xdotool " + arguments + " 2>/dev/null");
+}
+
+bool WindowGame::FindWindow() {
+  const auto deadline = Clock::now() + std::chrono::duration<double>(kDeadlineSeconds);
+  while (Clock::now() < deadline) {
+    std::istringstream found(Xdotool("search --onlyvisible --name '^DUO-DROP'"));
+    if (found >> window_) {
+      Xdotool("windowfocus " + window_);
+      return true;
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  return false;
+}
+
+void WindowGame::Type(std::string_view keys) {
+  std::string run;
+  auto flush = [&] {
+    if (!run.empty()) {
+      Xdotool("type --delay 20 -- " + Quote(run));
+      run.clear();
+    }
+  };
+  for (char c : keys) {
+    const char* special = c == '\r'   ? "Return"
+                          : c == '\n' ? "KP_Enter"
+                          : c == '\b' ? "BackSpace"
+                                      : nullptr;
+    if (special == nullptr) {
+      run += c;
+      continue;
+    }
+    flush();
+    Xdotool(std::string("key ") + special);
+  }
+  flush();
+}
+
+void WindowGame::Press(const std::vector<std::string>& names) {
+  std::string arguments = "key --delay 20";
+  for (const std::string& name : names) {
+    arguments += " " + name;
+  }
+  Xdotool(arguments);
+}
+
+std::optional<Picture> WindowGame::Screenshot() {
+  return ParseXwd(
+      CommandOutput("DISPLAY=" + display_ + " xwd -silent -id " + window_ + " 2>/dev/null"));
+}
+
+void WindowGame::Close() {
+  Display* x = XOpenDisplay(display_.c_str());
+  if (x == nullptr) {
+    return;
+  }
+  const Window window = std::stoul(window_);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x, window, False, NoEventMask, &event);
+  XCloseDisplay(x);
+}
+
+void WindowGame::Signal(int signal) {
+  kill(pid_, signal);
+}
+
+std::optional<int> WindowGame::WaitForStatus(double seconds) {
+  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+  while (!status_ && Clock::now() < deadline) {
+    int raw = 0;
+    if (waitpid(pid_, &raw, WNOHANG) == pid_) {
+      status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+      break;
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  return status_;
+}
+
+std::string WindowGame::Errors() const {
+  std::ifstream in(directory_ + "/stderr");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string WindowGame::Output() const {
+  std::ifstream in(directory_ + "/stdout");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string WindowGame::Title() {
+  std::string title = Xdotool("getwindowname " + window_);
+  while (!title.empty() && title.back() == '\n') {
+    title.pop_back();
+  }
+  return title;
+}
+
+testing::AssertionResult WindowGame::WaitForScreen(const ModelRun& model) {
+  const bool cursorWanted = model.waiting;
+  const auto deadline = Clock::now() + std::chrono::duration<double>(kDeadlineSeconds);
+  bool underlineSeen = false;
+  std::vector<std::string> differences{"no screenshot"};
+  ReadBack back;
+  while (Clock::now() < deadline) {
+    if (std::optional<Picture> shot = Screenshot()) {
+      back = ReadCells(*shot, model.screen);
+      differences = Mismatch(model, back);
+      underlineSeen = differences.empty() && (underlineSeen || back.underlineRow != 0);
+      if (differences.empty() && (underlineSeen || !cursorWanted)) {
+        return testing::AssertionSuccess();
+      }
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  if (differences.empty()) {
+    differences.push_back("the cursor's underline never showed at the question");
+  }
+  return testing::AssertionFailure() << Report(differences, model, back);
+}
+
+}  // namespace duo::e2e

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model_screen.h"
+#include "window_picture.h"
+
+namespace duo::e2e {
+
+struct WindowLaunch {
+  std::vector<std::string> arguments{};
+  std::string display;  // DISPLAY for the game; empty leaves it unset
+};
+
+// The built program started with no terminal (standard input from /dev/null, output and errors
+// to files), the time of day fixed at 12:34:56.50, SDL's dummy audio driver; keys typed with
+// xdotool, screenshots taken with xwd.
+class WindowGame {
+ public:
+  explicit WindowGame(const WindowLaunch& launch);
+  ~WindowGame();
+  WindowGame(const WindowGame&) = delete;
+  WindowGame& operator=(const WindowGame&) = delete;
+
+  // Waits until the game's window is mapped, and gives it the keyboard.
+  bool FindWindow();
+  // Types `keys` (the scripted keyboard's notation: '\r' ENTER, '\b' Backspace; '\n' is sent as
+  // the keypad's Enter).
+  void Type(std::string_view keys);
+  // Presses keys by their X names (F5, Left, ...).
+  void Press(const std::vector<std::string>& names);
+  std::optional<Picture> Screenshot();
+  // Closes the window as a window manager's close button does (WM_DELETE_WINDOW).
+  void Close();
+  void Signal(int signal);
+  // The exit status, once the program has ended within `seconds`.
+  std::optional<int> WaitForStatus(double seconds = kDeadlineSeconds);
+  std::string Errors() const;
+  std::string Output() const;
+  std::string Title();
+
+  // Waits until the window shows, cell for cell, the model's screen; when the model waits at a
+  // question, the cursor's underline must also be seen in the cursor's cell (it blinks) and
+  // never in another.
+  testing::AssertionResult WaitForScreen(const ModelRun& model);
+
+  static constexpr double kDeadlineSeconds = 15;
+
+ private:
+  std::string Xdotool(const std::string& arguments);
+  std::string directory_;
+  std::string display_;
+  std::string window_;
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+// A run of the game in the window with the keys typed so far, checked against the model.
+class WindowPlay {
+ public:
+  explicit WindowPlay(WindowGame& game, std::optional<std::uint32_t> firstDeal = std::nullopt)
+      : game_(game), firstDeal_(firstDeal) {}
+  testing::AssertionResult Shows() { return game_.WaitForScreen(Model()); }
+  ModelRun Model() const { return RunModel(keys_, firstDeal_); }
+  // Types `keys`, then waits for the model's screen after them.
+  testing::AssertionResult Type(std::string_view keys) {
+    keys_ += keys;
+    game_.Type(keys);
+    return Shows();
+  }
+  const std::string& keys() const { return keys_; }
+
+ private:
+  WindowGame& game_;
+  std::optional<std::uint32_t> firstDeal_;
+  std::string keys_;
+};
+
+}  // namespace duo::e2e

@@ -1,0 +1,106 @@
+// The real program in a window of its own on an X server of the test's own: keys typed with
+// xdotool, every screen read back from a screenshot's pixels (glyph, foreground and background of
+// each cell) and compared with what the game shows on fakes after the same keys.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdint>
+#include <string>
+
+#include "game_terminal.h"
+#include "window_game.h"
+#include "xvfb_server.h"
+
+namespace duo::e2e {
+namespace {
+
+// Wider than 4:3, so that the picture stands centred between black bands.
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 768;
+
+class WindowFront : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_FALSE(server.display().empty()) << "Xvfb did not start"; }
+  XvfbServer server{kScreenWidth, kScreenHeight};
+};
+
+// Started with no terminal and no option, the game opens its window, at the largest 4:3 size the
+// screen holds.
+TEST_F(WindowFront, AGameWithoutATerminalIsPlayedInTheWindowAndClosingItEndsWithZero) {
+  WindowGame game({.arguments = {}, .display = server.display()});
+  ASSERT_TRUE(game.FindWindow()) << game.Errors();
+  const std::optional<Picture> first = game.Screenshot();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->width, 1024);
+  EXPECT_EQ(first->height, 768);
+
+  WindowPlay play(game);
+  ASSERT_TRUE(play.Shows());
+  EXPECT_EQ(game.Title(), "DUO-DROP");
+  ASSERT_TRUE(play.Type("y\r"));
+  ASSERT_TRUE(play.Type("y\n"));  // the keypad's Enter
+  const std::uint32_t deal = play.Model().log.at(0).deal;
+  EXPECT_EQ(game.Title(), DealTitle(deal));
+  // Keys that type nothing, a character outside ASCII among them, then an edited answer.
+  game.Press({"Left", "F5", "Escape", "Tab", "ctrl+c"});
+  game.Type("\xc3\xa9");  // é
+  ASSERT_TRUE(play.Type("25\b\b3"));
+  ASSERT_TRUE(play.Type("\r"));  // 3 + 2 is odd: refused, and asked again
+  ASSERT_TRUE(play.Type("\b\r"));
+  ASSERT_TRUE(play.Type("\r"));
+  ASSERT_TRUE(play.Type("3\r"));  // 3 + 1: the pair in places 2 and 3 goes
+
+  game.Close();
+  EXPECT_EQ(game.WaitForStatus(), 0) << game.Errors();
+  EXPECT_EQ(game.Output(), "deal " + std::to_string(deal) + ": not finished\n");
+}
+
+TEST_F(WindowFront, AChosenDealToTheLastQuestionAndNoEndsWithZero) {
+  WindowGame game({.arguments = {"--window", "--deal", "42"}, .display = server.display()});
+  ASSERT_TRUE(game.FindWindow()) << game.Errors();
+  WindowPlay play(game, 42);
+  ASSERT_TRUE(play.Type("n\r"));
+  EXPECT_EQ(game.Title(), "DUO-DROP - deal 42");
+  while (!ModelShows(RunModel(play.keys()).screen, 17, 1, "Another game")) {
+    ASSERT_TRUE(play.Type("\r"));
+  }
+  game.Type("n\r");
+  EXPECT_EQ(game.WaitForStatus(), 0) << game.Errors();
+  EXPECT_EQ(game.Output(), DealLine(play.Model().log.at(0)) + "\n");
+}
+
+TEST_F(WindowFront, EndingSignalsEndWith128PlusTheSignal) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    WindowGame game({.arguments = {"--window"}, .display = server.display()});
+    ASSERT_TRUE(game.FindWindow()) << game.Errors();
+    WindowPlay play(game);
+    ASSERT_TRUE(play.Shows());
+    game.Signal(signal);
+    EXPECT_EQ(game.WaitForStatus(), 128 + signal);
+  }
+}
+
+// Without a display the terminal front's refusal stands; asked for, the window says why it
+// cannot open.
+TEST(WindowRefusal, WithoutADisplayTheRefusalStands) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string display;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{}, "", "standard input is not a terminal"},
+      {{}, ":999", "standard input is not a terminal"},
+      {{"--window"}, "", "cannot open a window"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.display + (c.arguments.empty() ? "" : " " + c.arguments[0]));
+    WindowGame game({.arguments = c.arguments, .display = c.display});
+    EXPECT_EQ(game.WaitForStatus(), 1);
+    EXPECT_NE(game.Errors().find(c.message), std::string::npos) << game.Errors();
+  }
+}
+
+}  // namespace
+}  // namespace duo::e2e

@@ -1,0 +1,65 @@
+#include "xvfb_server.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace duo::e2e {
+namespace {
+
+constexpr int kStartMilliseconds = 15000;
+
+// Xvfb writes the display number it took, then a newline, once it accepts clients.
+std::string ReadDisplayNumber(int fd) {
+  std::string number;
+  pollfd watched{fd, POLLIN, 0};
+  while (poll(&watched, 1, kStartMilliseconds) > 0) {
+    char c = 0;
+    if (read(fd, &c, 1) != 1 || c == '\n') {
+      break;
+    }
+    number += c;
+  }
+  return number;
+}
+
+}  // namespace
+
+XvfbServer::XvfbServer(int width, int height) {
+  int ends[2];
+  if (pipe(ends) != 0) {
+    return;
+  }
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  const std::string fd = std::to_string(ends[1]);
+  pid_ = fork();
+  if (pid_ == 0) {
+    close(ends[0]);
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+           "tcp", "-noreset", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ends[1]);
+  const std::string number = ReadDisplayNumber(ends[0]);
+  close(ends[0]);
+  if (!number.empty()) {
+    display_ = ":" + number;
+  }
+}
+
+XvfbServer::~XvfbServer() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+}  // namespace duo::e2e
