@@ -1,6 +1,5 @@
 #include "web/web_display.h"
 
-#include <algorithm>
 #include <string>
 
 #include "play/deal_log.h"
@@ -25,50 +24,30 @@ void AppendUtf8(std::string& text, char32_t c) {
   }
 }
 
+bool SameRow(const Screen& a, const Screen& b, int row) {
+  for (int column = 1; column <= kScreenColumns; ++column) {
+    if (a.At(row, column).code != b.At(row, column).code) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
-WebDisplay::WebDisplay()
-    : rgba_(static_cast<std::size_t>(raster::kImageWidth) * raster::kImageHeight * 4) {}
-
 void WebDisplay::Show(const Screen& screen) {
-  if (!drawn_) {
-    shown_ = screen;
-    raster::RenderScreen(shown_, lit_, rgba_);
-    top_ = left_ = 1;
-    bottom_ = kScreenRows;
-    right_ = kScreenColumns;
-    for (int row = 1; row <= kScreenRows; ++row) {
-      MirrorRow(row);
-    }
-    drawn_ = true;
-    Present();
-    return;
-  }
   const Screen before = shown_;
   shown_ = screen;
   for (int row = 1; row <= kScreenRows; ++row) {
-    bool rowChanged = false;
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      if (!(screen.At(row, column) == before.At(row, column))) {
-        DrawCell(row, column);
-        rowChanged = true;
-      }
-    }
-    if (rowChanged) {
+    if (!drawn_ || !SameRow(before, screen, row)) {
       MirrorRow(row);
     }
   }
-  bool cursorMoved = screen.cursorVisible != before.cursorVisible ||
-                     screen.cursorRow != before.cursorRow ||
-                     screen.cursorColumn != before.cursorColumn ||
-                     screen.cursorForeground != before.cursorForeground;
-  if (cursorMoved) {
-    // A cursor that moves shows at once, and blinks from there.
-    lit_ = true;
-    DrawCursorCell(before);
-    DrawCursorCell(screen);
+  if (screen.cursorVisible != before.cursorVisible || screen.cursorRow != before.cursorRow ||
+      screen.cursorColumn != before.cursorColumn) {
+    lit_ = true;  // a cursor that moves shows at once, and blinks from there
   }
-  Present();
+  Draw();
 }
 
 void WebDisplay::ShowDealNumber(std::uint32_t deal) {
@@ -77,43 +56,22 @@ void WebDisplay::ShowDealNumber(std::uint32_t deal) {
 }
 
 void WebDisplay::Blink() {
-  if (!drawn_ || !shown_.cursorVisible) {
-    return;
-  }
-  lit_ = !lit_;
-  DrawCursorCell(shown_);
-  Present();
-}
-
-void WebDisplay::DrawCursorCell(const Screen& screen) {
-  if (screen.cursorVisible) {
-    raster::CellPlace place = raster::CursorCell(screen);
-    DrawCell(place.row, place.column);
+  if (drawn_ && shown_.cursorVisible) {
+    lit_ = !lit_;
+    Draw();
   }
 }
 
-void WebDisplay::DrawCell(int row, int column) {
-  raster::RenderCell(shown_, row, column, lit_, rgba_);
-  if (bottom_ < top_) {
-    top_ = bottom_ = row;
-    left_ = right_ = column;
-    return;
+void WebDisplay::Draw() {
+  raster::Canvas::Rows rows = canvas_.Draw(shown_, lit_);
+  if (!drawn_) {
+    rows = {0, raster::kImageHeight};  // the page's canvas holds nothing yet
+    drawn_ = true;
   }
-  top_ = std::min(top_, row);
-  bottom_ = std::max(bottom_, row);
-  left_ = std::min(left_, column);
-  right_ = std::max(right_, column);
-}
-
-void WebDisplay::Present() {
-  if (bottom_ < top_) {
-    return;
+  if (!rows.Empty()) {
+    duo_web_present(canvas_.Pixels().data(), 0, rows.first, raster::kImageWidth,
+                    rows.end - rows.first);
   }
-  duo_web_present(rgba_.data(), (left_ - 1) * raster::kCellWidth, (top_ - 1) * raster::kCellHeight,
-                  (right_ - left_ + 1) * raster::kCellWidth,
-                  (bottom_ - top_ + 1) * raster::kCellHeight);
-  top_ = 0;
-  bottom_ = -1;
 }
 
 void WebDisplay::MirrorRow(int row) {
