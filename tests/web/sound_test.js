@@ -23,14 +23,20 @@ function samplesAt(seconds) {
   return Math.round(seconds * kRate);
 }
 
-// Put in the page before the first key: the pump's sink, on the steady clock, keeping the blocks.
+// Put in the page before the first key: the pump's sink, keeping the blocks, on a clock that runs
+// as an audio device's does but, like a device waiting for its samples, never past the samples
+// given, so that a machine too busy to run the page's timers on time leaves no gap of its own.
 function installRecorder() {
   const start = performance.now() / 1000;
   const blocks = [];
   window.recordedBlocks = blocks;
+  const given = () => {
+    const last = blocks[blocks.length - 1];
+    return last ? last.when + last.floats.length / last.rate : Infinity;
+  };
   duoDrop.sink = {
     running: () => true,
-    time: () => performance.now() / 1000 - start,
+    time: () => Math.min(performance.now() / 1000 - start, given() - 1e-6),
     play: (floats, rate, when) => blocks.push({ floats, rate, when }),
   };
 }
