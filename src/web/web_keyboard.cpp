@@ -13,8 +13,9 @@ constexpr int kNoKey = -1;
 constexpr int kBackspaceKey = 8;
 constexpr int kEnterKey = 13;
 
-// Half the period of the typing cursor's blink.
-constexpr double kBlinkMs = 250;
+// The typing cursor blinks as a VGA text screen's, as in the window: 8 frames lit and 8 dark at
+// 70 Hz.
+constexpr double kBlinkMs = 8.0 / 70.0 * 1000.0;
 
 Key KeyOf(int code) {
   switch (code) {
