@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sound/bell.h"
+
 namespace duo {
 
 namespace {
 
-constexpr int kBellFrequency = 880;
-// Shorter than the Console's hold for a beep, so that beeps in a row are heard apart.
-constexpr double kBellSeconds = 0.2;
 // How far ahead of the clock the device may take samples, and how far behind it may fall before
 // it loses its backlog: two blocks, and never less than a moment of a loaded machine.
 constexpr int kAheadBlocks = 2;

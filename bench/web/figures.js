@@ -1,0 +1,114 @@
+// The web page's benchmark figures, one tab-separated row each for bench/run: load time to the
+// title screen and time from a key event to the changed canvas in headless Chromium, each against
+// a plain page doing the least the same in the same run, and the size of the files.
+//
+//   node bench/web/figures.js --build BUILD     (BUILD/site as tools/build-web makes it)
+'use strict';
+
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const path = require('path');
+const { serve, launch, options } = require('../../tests/web/browser');
+
+const kLoads = 7;
+const kKeys = 40;
+const kBudget = 400 * 1024;
+
+function median(values) {
+  const sorted = values.slice().sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+function row(name, measured, reference, unit, goal) {
+  const ratio = reference ? measured / reference : 0;
+  const shown = (value) => `${Number(value.toPrecision(6))} ${unit}`;
+  console.log([name, shown(measured), shown(reference), ratio.toFixed(4), goal].join('\t'));
+}
+
+// Milliseconds from the start of navigation to the first picture, in a fresh context each time.
+async function loadTimes(browser, url, ready, drawnAt) {
+  const times = [];
+  for (let i = 0; i < kLoads; ++i) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction(ready);
+    times.push(await page.evaluate(drawnAt));
+    await context.close();
+  }
+  return median(times);
+}
+
+// Milliseconds from a key event's time stamp to the present that follows it, typing a character
+// and taking it back with Backspace in turn.
+async function keyLatency(browser, url, ready, state) {
+  const page = await browser.newPage();
+  await page.goto(url);
+  await page.waitForFunction(ready);
+  await page.evaluate(() => {
+    window.keyStamps = [];
+    window.addEventListener('keydown', (event) => window.keyStamps.push(event.timeStamp), true);
+  });
+  const latencies = [];
+  for (let i = 0; i < kKeys; ++i) {
+    const before = await page.evaluate(state);
+    await page.keyboard.press(i % 2 ? 'Backspace' : 'a');
+    await page.waitForFunction((presents) => (window.duoDrop ? duoDrop.state.presents
+      : window.reference.presents) > presents, before.presents);
+    const after = await page.evaluate(state);
+    const stamp = await page.evaluate(() => window.keyStamps[window.keyStamps.length - 1]);
+    latencies.push(after.drawnAt - stamp);
+  }
+  await page.close();
+  return median(latencies);
+}
+
+function gzipSize(file) {
+  return execFileSync('gzip', ['-9c', file], { maxBuffer: 1 << 26 }).length;
+}
+
+async function main() {
+  const args = options(['build']);
+  const site = path.resolve(args.build, 'site');
+  const page = await serve(site);
+  const reference = await serve(__dirname);
+  const browser = await launch();
+  try {
+    const gameReady = () => window.duoDrop && duoDrop.state.waitingForKey;
+    const gameState = () => ({ presents: duoDrop.state.presents,
+      drawnAt: duoDrop.state.lastPresentAt });
+    const plainReady = () => window.reference && window.reference.drawnAt > 0;
+    const plainState = () => ({ presents: window.reference.presents,
+      drawnAt: window.reference.drawnAt });
+
+    row('Web page: load to title screen vs a plain canvas page',
+      await loadTimes(browser, page.url, gameReady, () => duoDrop.state.lastPresentAt),
+      await loadTimes(browser, reference.url + 'reference.html', plainReady,
+        () => window.reference.drawnAt),
+      'ms', 'within a small factor');
+    row('Web page: key event to changed canvas vs a plain page',
+      await keyLatency(browser, page.url, gameReady, gameState),
+      await keyLatency(browser, reference.url + 'reference.html', plainReady, plainState),
+      'ms', 'within a frame (16.7 ms)');
+  } finally {
+    await browser.close();
+    page.server.close();
+    reference.server.close();
+  }
+
+  let total = 0;
+  for (const name of ['duo-drop.wasm', 'duo-drop.js']) {
+    const file = path.join(site, name);
+    const compressed = gzipSize(file);
+    total += compressed;
+    row(`Web page size: ${name}, gzip -9 vs raw`, compressed, fs.statSync(file).size, 'B',
+      '(how well it packs)');
+  }
+  row('Web page size: .wasm and .js, gzip -9, vs the 400 KB budget', total, kBudget, 'B',
+    'below 1');
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

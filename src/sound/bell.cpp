@@ -1,0 +1,19 @@
+#include "sound/bell.h"
+
+#include <algorithm>
+
+namespace duo {
+
+void RingBell(ToneRenderer& renderer, std::int64_t& bellEnd) {
+  std::int64_t start = renderer.Position();
+  if (start < bellEnd) {
+    return;
+  }
+  if (!renderer.Queued().empty()) {
+    start = std::max(start, renderer.Queued().back().end);
+  }
+  bellEnd = start + SampleAt(kBellSeconds, renderer.Rate());
+  renderer.Add({kBellFrequency, start, bellEnd});
+}
+
+}  // namespace duo

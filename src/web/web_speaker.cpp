@@ -1,0 +1,83 @@
+#include "web/web_speaker.h"
+
+#include <emscripten.h>
+
+#include "sound/bell.h"
+#include "web/page.h"
+
+namespace duo::web {
+
+namespace {
+
+// The rate and block size the SDL speaker asks for, so that both render the same samples.
+constexpr int kRate = 48000;
+constexpr int kBlockFrames = 512;
+// The program is woken this many blocks before the sample it waits for, as with the SDL speaker:
+// the pump schedules no further block before the woken program has queued its next tone.
+constexpr std::int64_t kLeadSamples = 2 * kBlockFrames;
+
+}  // namespace
+
+WebSpeaker::WebSpeaker() : renderer_(kRate), block_(kBlockFrames) {
+  duo_web_audio_start(this, kRate, kBlockFrames);
+}
+
+WebSpeaker::~WebSpeaker() {
+  // The page's timers outlive the program: the pump must not render into a speaker that is gone.
+  duo_web_audio_stop();
+}
+
+double WebSpeaker::Now() {
+  return static_cast<double>(renderer_.Position()) / kRate;
+}
+
+double WebSpeaker::Lead() const {
+  return static_cast<double>(kLeadSamples) / kRate;
+}
+
+void WebSpeaker::WaitUntil(double t) {
+  WaitForSample(SampleAt(t, kRate));
+}
+
+void WebSpeaker::WaitForSample(std::int64_t target) {
+  while (renderer_.Position() < target) {
+    wakeAt_ = target;
+    duo_web_audio_wait();
+  }
+  wakeAt_ = -1;
+}
+
+void WebSpeaker::Start(const Tone& tone) {
+  const auto& queued = renderer_.Queued();
+  if (!queued.empty() && queued.back().start > renderer_.Position() + kLeadSamples) {
+    WaitForSample(queued.back().start - kLeadSamples);
+  }
+  renderer_.Add({tone.frequency, SampleAt(tone.start, kRate), SampleAt(tone.end, kRate)});
+}
+
+void WebSpeaker::Stop() {
+  renderer_.Clear();
+}
+
+void WebSpeaker::Bell() {
+  RingBell(renderer_, bellEnd_);
+}
+
+const std::int16_t* WebSpeaker::Render(int frames) {
+  if (static_cast<std::size_t>(frames) > block_.size()) {
+    block_.resize(static_cast<std::size_t>(frames));
+  }
+  renderer_.Render(block_.data(), static_cast<std::size_t>(frames));
+  if (wakeAt_ >= 0 && renderer_.Position() >= wakeAt_) {
+    wakeAt_ = -1;
+    duo_web_audio_wake();
+  }
+  return block_.data();
+}
+
+}  // namespace duo::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE const std::int16_t* duo_web_render_audio(void* speaker,
+                                                                         int frames) {
+  return static_cast<duo::web::WebSpeaker*>(speaker)->Render(frames);
+}

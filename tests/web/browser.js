@@ -1,0 +1,96 @@
+// What the browser tests and benchmarks share: a static server for a built page, and Debian's
+// chromium started headless through playwright-core (never a browser download of its own).
+'use strict';
+
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const { chromium } = require('playwright-core');
+
+const kTypes = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+};
+
+// Serves the files of `dir` on a free port of the loopback address; resolves to the server and
+// its base URL.
+function serve(dir) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const file = path.join(dir, name.endsWith('/') ? name + 'index.html' : name);
+    if (!file.startsWith(dir + path.sep)) {
+      response.writeHead(403).end();
+      return;
+    }
+    fs.readFile(file, (error, data) => {
+      if (error) {
+        response.writeHead(404).end();
+        return;
+      }
+      const type = kTypes[path.extname(file)] || 'application/octet-stream';
+      response.writeHead(200, { 'Content-Type': type }).end(data);
+    });
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => {
+      resolve({ server, url: `http://127.0.0.1:${server.address().port}/` });
+    });
+  });
+}
+
+function chromiumOnPath() {
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const file = path.join(dir, name);
+      try {
+        fs.accessSync(file, fs.constants.X_OK);
+        return file;
+      } catch (error) {
+        // not in this folder
+      }
+    }
+  }
+  throw new Error('chromium is not on the PATH: run tools/install-deps');
+}
+
+// The machine's network may be closed: Chromium must not try its own connections.
+const kQuietFlags = ['--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+
+function launch(extraFlags = []) {
+  return chromium.launch({
+    executablePath: chromiumOnPath(),
+    headless: true,
+    args: kQuietFlags.concat(extraFlags),
+  });
+}
+
+// Runs `use(browser, url)` with the page of `site` served and the browser started; stops both.
+async function withBrowser(site, use) {
+  const { server, url } = await serve(site);
+  const browser = await launch();
+  try {
+    return await use(browser, url);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+// Reads the options `--name value` of the command line.
+function options(names) {
+  const found = {};
+  const args = process.argv.slice(2);
+  for (let i = 0; i + 1 < args.length; i += 2) {
+    found[args[i].replace(/^--/, '')] = args[i + 1];
+  }
+  for (const name of names) {
+    if (!found[name]) {
+      throw new Error(`missing --${name}`);
+    }
+  }
+  return found;
+}
+
+module.exports = { serve, launch, withBrowser, options };

@@ -1,0 +1,164 @@
+// Prints, as JSON, what the page must show for a key script: the game run on the fakes, with the
+// screen at every step's start and at the end, the text mirror's rows, the title, and the palette
+// and glyph masks of the rasterizer to read a canvas back by. The browser tests compare the page
+// with it.
+//
+//   web_expected_screens DEAL < steps
+//
+// Standard input holds one step a line: the keys typed in one go, '\r' for ENTER and '\b' for
+// Backspace, as the fakes' scripts write them.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "flow/program.h"
+#include "play/deal_log.h"
+#include "raster/raster.h"
+#include "support/fakes.h"
+#include "terminal/glyphs.h"
+
+namespace {
+
+using duo::Screen;
+
+std::string Hex(unsigned value, int digits) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text(static_cast<std::size_t>(digits), '0');
+  for (int i = digits - 1; i >= 0; --i, value >>= 4) {
+    text[static_cast<std::size_t>(i)] = kDigits[value & 15];
+  }
+  return text;
+}
+
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      out.push_back('\\');
+    }
+    out.push_back(c);
+  }
+  return out + "\"";
+}
+
+void AppendUtf8(std::string& text, char32_t c) {
+  if (c < 0x80) {
+    text.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    text.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    text.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    text.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// Which pixels of the cell at (1, 1) the rasterizer draws in `ink` rather than the background:
+// 16 rows of 9 bits, leftmost pixel the highest bit, as 3 hex digits a row.
+std::string InkMask(const Screen& screen, std::uint32_t ink) {
+  std::vector<std::uint8_t> rgba(duo::raster::kImageBytes);
+  duo::raster::RenderCell(screen, 1, 1, true, rgba);
+  std::string mask;
+  for (int y = 0; y < duo::raster::kCellHeight; ++y) {
+    unsigned bits = 0;
+    for (int x = 0; x < duo::raster::kCellWidth; ++x) {
+      const std::uint8_t* p = &rgba[static_cast<std::size_t>(y * duo::raster::kImageWidth + x) * 4];
+      std::uint32_t rgb = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+      bits = (bits << 1) | (rgb == ink ? 1u : 0u);
+    }
+    mask += Hex(bits, 3);
+  }
+  return mask;
+}
+
+std::string GlyphMasks() {
+  std::string out = "[";
+  for (int code = 0; code < 256; ++code) {
+    Screen screen;
+    screen.At(1, 1) = duo::Cell{static_cast<std::uint8_t>(code), 15, 0};
+    out += (code ? "," : "") + Quoted(InkMask(screen, duo::raster::PaletteRgb(15)));
+  }
+  return out + "]";
+}
+
+std::string CursorMask() {
+  Screen screen;
+  screen.cursorVisible = true;
+  screen.cursorForeground = 15;
+  return Quoted(InkMask(screen, duo::raster::PaletteRgb(15)));
+}
+
+std::string ScreenJson(const Screen& screen) {
+  std::string cells;
+  for (const duo::Cell& cell : screen.cells) {
+    cells += Hex(cell.code, 2) + Hex(cell.foreground, 1) + Hex(cell.background, 1);
+  }
+  std::string rows = "[";
+  for (int row = 1; row <= duo::kScreenRows; ++row) {
+    std::string text;
+    for (int column = 1; column <= duo::kScreenColumns; ++column) {
+      AppendUtf8(text, static_cast<char32_t>(duo::GlyphOf(screen.At(row, column).code, true)));
+    }
+    rows += (row > 1 ? "," : "") + Quoted(text);
+  }
+  duo::raster::CellPlace cursor = duo::raster::CursorCell(screen);
+  return "{\"cells\":\"" + cells +
+         "\",\"cursor\":{\"visible\":" + (screen.cursorVisible ? "true" : "false") +
+         ",\"row\":" + std::to_string(cursor.row) + ",\"column\":" + std::to_string(cursor.column) +
+         ",\"foreground\":" + std::to_string(screen.cursorForeground) + "},\"rows\":" + rows + "]}";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("usage: web_expected_screens DEAL < steps\n", stderr);
+    return 2;
+  }
+  std::vector<std::size_t> boundaries{0};  // keys taken when each step starts
+  duo::test::Rig rig;
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    rig.keyboard.Type(line);
+    boundaries.push_back(boundaries.back() + line.size());
+  }
+  std::vector<std::string> screens;
+  rig.keyboard.beforeKey = [&] {
+    if (screens.size() < boundaries.size() &&
+        static_cast<std::size_t>(rig.keyboard.taken) == boundaries[screens.size()]) {
+      screens.push_back(ScreenJson(rig.display.shown));
+    }
+  };
+  duo::DealLog log;
+  int status = 0;
+  try {
+    status = duo::RunProgram(rig.console, rig.clock, std::strtoul(argv[1], nullptr, 10), log);
+  } catch (const duo::SessionEnd& end) {
+    status = end.status;
+  }
+  rig.console.StopTone();
+  rig.console.Flush();
+  std::string out = "{\"status\":" + std::to_string(status) +
+                    ",\"title\":" + Quoted(log.empty() ? "" : duo::DealTitle(log.front().deal)) +
+                    ",\"palette\":[";
+  for (int colour = 0; colour < 16; ++colour) {
+    out += (colour ? "," : "") + std::to_string(duo::raster::PaletteRgb(colour));
+  }
+  out += "],\"glyphs\":" + GlyphMasks() + ",\"cursor\":" + CursorMask() + ",\"steps\":[";
+  for (std::size_t i = 0; i < screens.size(); ++i) {
+    out += (i ? "," : "") + screens[i];
+  }
+  out += "],\"end\":" + ScreenJson(rig.display.shown) + "}\n";
+  std::fputs(out.c_str(), stdout);
+  if (screens.size() != boundaries.size() - 1) {
+    std::fprintf(stderr, "the program ended after %zu of %zu steps, or asked for more keys\n",
+                 screens.size(), boundaries.size() - 1);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,161 @@
+// The whole game in headless Chromium: the keys of a scripted game with a fixed deal typed on the
+// page, and at every step the canvas, read back cell by cell, and the text mirror compared with
+// the game run on the fakes with the same keys.
+'use strict';
+
+const { execFileSync } = require('child_process');
+const assert = require('node:assert');
+const path = require('path');
+const test = require('node:test');
+const { withBrowser, options } = require('./browser');
+const { checkCanvas, cursorShown, watchMirror } = require('./screen_check');
+
+const kDeal = 7;
+const kLineLimit = 255;
+// Each step is typed while the game waits for a key with none queued; `keys` are those the game
+// must get, in the fakes' notation ('\r' ENTER, '\b' Backspace, '\x01' a key that types nothing).
+const kSteps = [
+  // A paste types one by one and stops at the line's limit: 'y' and blanks, so the answer is y.
+  { paste: 'y' + ' '.repeat(300) + '\nnot this line', keys: 'y' + ' '.repeat(kLineLimit - 1) },
+  { keys: '\r' },
+  { keys: 'y\r' },  // ready to play
+  { keys: '7\x01\b2\r' },  // an arrow types nothing, Backspace takes the 7 back
+  { keys: '2\r' },  // an odd pair: refused, with five beeps
+  { keys: 'x\r' },  // not a number: "Redo from start"
+  ...['2\r', '\r', '\r', '\r', '\r', '6\r', '5\r', '4\r', '\r', '\r', '5\r', '4\r', '3\r', '\r',
+    '3\r', '\r', '\r', '4\r', '3\r', '2\r', '2\r', '\r', '3\r', '\r', '\r', '\r', '5\r', '\r', '\r',
+    '\r', '7\r', '\r', '\r', '\r'].map((keys) => ({ keys })),
+  { keys: 'n' },  // no other game: its echo alone rewrites one row of the mirror
+  { keys: '\r' },
+];
+
+function expectedScreens(tool) {
+  const input = kSteps.map((step) => step.keys).join('\n') + '\n';
+  return JSON.parse(execFileSync(tool, [String(kDeal)], { input, maxBuffer: 1 << 26 }));
+}
+
+async function typeKeys(page, keys) {
+  const names = { '\r': 'Enter', '\b': 'Backspace', '\x01': 'ArrowLeft' };
+  for (const key of keys) {
+    if (names[key]) {
+      await page.keyboard.press(names[key]);
+    } else {
+      await page.keyboard.type(key);
+    }
+  }
+}
+
+async function paste(page, text) {
+  await page.evaluate((pasted) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', pasted);
+    const event = new ClipboardEvent('paste', { clipboardData: data, bubbles: true });
+    document.body.dispatchEvent(event);
+  }, text);
+}
+
+function compare(result, screen, where) {
+  assert.deepStrictEqual(result.problems, [], `the canvas ${where}`);
+  const trimmed = screen.rows.map((row) => row.replace(/ +$/, ''));
+  assert.deepStrictEqual(result.mirror, trimmed, `the text mirror ${where}`);
+}
+
+// The mirror is written where the rows changed: every changed row, and after a single key's echo
+// that row alone.
+function mirrorWrites(written, before, after, oneKey, where) {
+  const changed = [];
+  for (let row = 1; row <= 25; ++row) {
+    if (before.rows[row - 1] !== after.rows[row - 1]) {
+      changed.push(row);
+    }
+  }
+  for (const row of changed) {
+    assert.ok(written.includes(row), `mirror row ${row} written ${where}`);
+  }
+  if (oneKey) {
+    assert.deepStrictEqual(written, changed, `mirror rows written by one key ${where}`);
+  }
+}
+
+test('a whole game on the page shows every cell as the game on the fakes', async () => {
+  const args = options(['build', 'expected']);
+  const expected = expectedScreens(args.expected);
+  assert.strictEqual(expected.steps.length, kSteps.length, 'the script plays the whole run');
+  await withBrowser(path.resolve(args.build, 'site'), async (browser, url) => {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto(`${url}?deal=${kDeal}`);
+    await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey);
+    assert.strictEqual(await page.evaluate(() => duoDrop.sink), null, 'no sound before a key');
+    assert.ok(await page.evaluate(() => document.hasFocus()), 'the page takes the focus');
+    // Once loaded, the page needs no network.
+    await context.setOffline(true);
+    await page.evaluate(watchMirror);
+    await page.evaluate(`window.cursorShown = ${cursorShown}`);
+    // The cursor blinks at the question.
+    for (const lit of [true, false, true]) {
+      await page.waitForFunction((arg) => window.cursorShown(arg) === arg.lit,
+        { expected, screen: expected.steps[0], lit }, { timeout: 5000 });
+    }
+    let taken = 0;
+    for (let i = 0; i < kSteps.length; ++i) {
+      await page.waitForFunction((n) => window.duoDrop && duoDrop.state.waitingForKey &&
+        duoDrop.state.keysTaken >= n, taken, { timeout: 60000 });
+      const state = await page.evaluate(() => duoDrop.state);
+      assert.strictEqual(state.keysTaken, taken, `keys taken before step ${i}`);
+      const where = `before step ${i} (${JSON.stringify(kSteps[i].keys)})`;
+      compare(await page.evaluate(checkCanvas, { expected, screen: expected.steps[i] }),
+        expected.steps[i], where);
+      if (i > 0) {
+        mirrorWrites(await page.evaluate(() => window.mirroredRows()), expected.steps[i - 1],
+          expected.steps[i], kSteps[i - 1].keys.length === 1, where);
+      } else {
+        await page.evaluate(() => window.mirroredRows());
+      }
+      if (kSteps[i].paste) {
+        await paste(page, kSteps[i].paste);
+      } else {
+        await typeKeys(page, kSteps[i].keys);
+      }
+      taken += kSteps[i].keys.length;
+    }
+    await page.waitForFunction(() => duoDrop.state.ended, null, { timeout: 60000 });
+    compare(await page.evaluate(checkCanvas, { expected, screen: expected.end }), expected.end,
+      'at the end');
+    const state = await page.evaluate(() => duoDrop.state);
+    assert.strictEqual(state.status, expected.status);
+    assert.strictEqual(state.keysTaken, taken);
+    assert.ok((await page.title()).startsWith(expected.title), 'the deal number in the title');
+    assert.ok(await page.evaluate(() => duoDrop.sink.running()), 'the keys started the sound');
+    assert.deepStrictEqual(errors, []);
+  });
+});
+
+test('a browser without WebAssembly is told so, in place of the game', async () => {
+  const args = options(['build']);
+  await withBrowser(path.resolve(args.build, 'site'), async (browser, url) => {
+    const page = await browser.newPage();
+    await page.addInitScript(() => {
+      delete window.WebAssembly;
+    });
+    await page.goto(url);
+    assert.match(await page.textContent('#unsupported'), /needs a browser with WebAssembly/);
+    assert.strictEqual(await page.$('#screen'), null);
+  });
+});
+
+test('a deal parameter that is no deal number gets a note in the title, and a game all the same',
+  async () => {
+    const args = options(['build']);
+    await withBrowser(path.resolve(args.build, 'site'), async (browser, url) => {
+      const page = await browser.newPage();
+      await page.goto(`${url}?deal=16777216`);
+      await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey);
+      assert.match(await page.title(), /deal= takes a number from 0 to 16777215/);
+      await page.keyboard.press('n');
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => /DUO-DROP - deal \d+/.test(document.title));
+    });
+  });

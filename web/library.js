@@ -1,0 +1,64 @@
+// The functions the C++ front imports (declared in src/web/page.h). They only hand over to the
+// page's front (front.js); those that wait return through Asyncify once the page answers.
+mergeInto(LibraryManager.library, {
+  duo_web_present: function (rgba, x, y, width, height) {
+    DuoFront.present(HEAPU8, rgba, x, y, width, height);
+  },
+  duo_web_mirror_row: function (row, text, length) {
+    DuoFront.mirrorRow(row, UTF8ToString(text, length));
+  },
+  duo_web_title: function (text, length) {
+    DuoFront.setTitle(UTF8ToString(text, length));
+  },
+  duo_web_next_key: function (timeoutMs) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      DuoFront.nextKey(timeoutMs, wakeUp);
+    });
+  },
+  duo_web_drop_keys: function () {
+    DuoFront.dropKeys();
+  },
+  duo_web_line_limit: function (characters) {
+    DuoFront.lineLimit = characters;
+  },
+  duo_web_sleep: function (ms) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      setTimeout(wakeUp, ms);
+    });
+  },
+  duo_web_time_of_day: function () {
+    var now = new Date();
+    var seconds = (now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds();
+    return seconds * 100 + Math.floor(now.getMilliseconds() / 10);
+  },
+  duo_web_audio_start: function (speaker, rate, blockFrames) {
+    DuoFront.startAudio(function (frames) {
+      var at = Module['_duo_web_render_audio'](speaker, frames);
+      return HEAP16.subarray(at >> 1, (at >> 1) + frames);
+    }, rate, blockFrames);
+  },
+  duo_web_audio_stop: function () {
+    DuoFront.stopAudio();
+  },
+  duo_web_audio_wait: function () {
+    return Asyncify.handleSleep(function (wakeUp) {
+      DuoFront.waitForAudio(wakeUp);
+    });
+  },
+  duo_web_audio_wake: function () {
+    DuoFront.wakeAudio();
+  },
+  duo_web_deal_parameter: function (out, size) {
+    var value = new URLSearchParams(window.location.search).get('deal');
+    if (value === null) {
+      return -1;
+    }
+    return stringToUTF8(value, out, size);
+  },
+  duo_web_note: function (text, length) {
+    DuoFront.setNote(UTF8ToString(text, length));
+  },
+  duo_web_program_ended: function (status) {
+    DuoFront.programEnded(status);
+  },
+});
