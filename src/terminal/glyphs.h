@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace duo {
 
@@ -9,5 +10,8 @@ namespace duo {
 // ASCII letters and brackets, so that a card face still reads as a card. Codes the game never
 // writes show as '?', never as nothing.
 wchar_t GlyphOf(std::uint8_t code, bool unicode);
+
+// Appends `c`, a character of the Basic Multilingual Plane such as GlyphOf gives, as UTF-8.
+void AppendUtf8(std::string& text, char32_t c);
 
 }  // namespace duo

@@ -11,19 +11,6 @@ namespace duo::web {
 
 namespace {
 
-void AppendUtf8(std::string& text, char32_t c) {
-  if (c < 0x80) {
-    text.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    text.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    text.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    text.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 bool SameRow(const Screen& a, const Screen& b, int row) {
   for (int column = 1; column <= kScreenColumns; ++column) {
     if (a.At(row, column).code != b.At(row, column).code) {

@@ -8,25 +8,15 @@
 #include <cmath>
 
 #include "terminal/signals.h"
+#include "terminal/system_time.h"
 
 namespace duo {
 namespace {
 
 constexpr int kSignalStatusBase = 128;
-constexpr double kNanosecondsPerSecond = 1e9;
 // Without a connection to watch (a video driver that shows none), SDL's own wait is used in
 // slices this long, so that signals and the caller's descriptor are still seen.
 constexpr double kSliceSeconds = 0.05;
-
-// Rounded up, so that a wait never wakes just before its time and has to go round again.
-timespec Relative(double seconds) {
-  const double nanoseconds = std::ceil(seconds * kNanosecondsPerSecond);
-  timespec timeout{};
-  timeout.tv_sec = static_cast<time_t>(nanoseconds / kNanosecondsPerSecond);
-  timeout.tv_nsec =
-      static_cast<long>(nanoseconds - static_cast<double>(timeout.tv_sec) * kNanosecondsPerSecond);
-  return timeout;
-}
 
 bool IsEnter(SDL_Keycode key) {
   return key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_RETURN2;
@@ -96,7 +86,7 @@ WindowLoop::Woke WindowLoop::Wait(double deadline, int wakeFd, bool forKey) {
 // True when wakeFd became readable.
 bool WindowLoop::Sleep(double until, int wakeFd) {
   const double left = std::max(until - Now(), 0.0);
-  timespec timeout = Relative(left);
+  timespec timeout = RelativeTimeout(left);
   const timespec* limit = std::isfinite(left) ? &timeout : nullptr;
   if (connectionFd_ < 0) {
     const int slice = static_cast<int>(std::ceil(std::min(left, kSliceSeconds) * 1000));

@@ -45,19 +45,6 @@ std::string Quoted(const std::string& text) {
   return out + "\"";
 }
 
-void AppendUtf8(std::string& text, char32_t c) {
-  if (c < 0x80) {
-    text.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    text.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    text.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    text.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 // Which pixels of the cell at (1, 1) the rasterizer draws in `ink` rather than the background:
 // 16 rows of 9 bits, leftmost pixel the highest bit, as 3 hex digits a row.
 std::string InkMask(const Screen& screen, std::uint32_t ink) {
@@ -102,7 +89,7 @@ std::string ScreenJson(const Screen& screen) {
   for (int row = 1; row <= duo::kScreenRows; ++row) {
     std::string text;
     for (int column = 1; column <= duo::kScreenColumns; ++column) {
-      AppendUtf8(text, static_cast<char32_t>(duo::GlyphOf(screen.At(row, column).code, true)));
+      duo::AppendUtf8(text, static_cast<char32_t>(duo::GlyphOf(screen.At(row, column).code, true)));
     }
     rows += (row > 1 ? "," : "") + Quoted(text);
   }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <ctime>
+
+#include "console/ports.h"
+
+namespace duo {
+
+// The system's time of day in the local zone, to the hundredth, as the shuffle's seed wants it.
+TimeOfDay LocalTimeOfDay();
+
+// A relative timeout for ppoll: an absolute one would fail under a frozen time of day. Rounded up,
+// so that a wait never wakes just before its time and has to go round again.
+timespec RelativeTimeout(double seconds);
+
+}  // namespace duo
