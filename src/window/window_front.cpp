@@ -77,19 +77,22 @@ int PlayInWindow(const Options& options, DealLog& log, std::string_view refusal)
   } catch (const std::exception& error) {
     return Fail(refusal.empty() ? error.what() : std::string(refusal));
   }
-  DeferredSpeaker speaker([&] { return OpenSpeaker(parts->clock, parts->display, options.quiet); });
-  Console console(parts->display, parts->keyboard, speaker);
   int status = 0;
   std::string failure;
-  try {
-    status = RunProgram(console, parts->clock, options.deal, log);
-  } catch (const SessionEnd& end) {
-    status = end.status;
-  } catch (const std::exception& error) {
-    failure = error.what();
+  {
+    DeferredSpeaker speaker(
+        [&] { return OpenSpeaker(parts->clock, parts->display, options.quiet); });
+    Console console(parts->display, parts->keyboard, speaker);
+    try {
+      status = RunProgram(console, parts->clock, options.deal, log);
+    } catch (const SessionEnd& end) {
+      status = end.status;
+    } catch (const std::exception& error) {
+      failure = error.what();
+    }
+    console.StopTone();
   }
-  console.StopTone();
-  // The window goes before the speaker, whose SDL_Quit would take the video away under it.
+  // Only now that the speaker and its threads are gone: they read the window's clock.
   parts.reset();
   return failure.empty() ? status : Fail(failure);
 }
