@@ -17,13 +17,23 @@ int Utf8Length(wchar_t glyph) {
   return glyph < 0x80 ? 1 : glyph < 0x800 ? 2 : 3;
 }
 
-// Counts the cells each screen changes against the one shown before it, starting from the blank
-// screen a terminal shows before the program draws.
+// Whether a player sees the change of a cell: a blank whose foreground alone changes looks the
+// same, and a terminal need not be told of it.
+bool VisiblyChanged(const Cell& before, const Cell& after) {
+  const wchar_t glyph = GlyphOf(after.code, true);
+  if (glyph != GlyphOf(before.code, true) || after.background != before.background) {
+    return true;
+  }
+  return glyph != L' ' && after.foreground != before.foreground;
+}
+
+// Counts the cells each screen visibly changes against the one shown before it, starting from
+// the blank screen a terminal shows before the program draws.
 class DiffingDisplay : public test::MemoryDisplay {
  public:
   void Show(const Screen& screen) override {
     for (std::size_t i = 0; i < screen.cells.size(); ++i) {
-      if (screen.cells[i] != shown.cells[i]) {
+      if (VisiblyChanged(shown.cells[i], screen.cells[i])) {
         ++changed;
         glyphBytes += Utf8Length(GlyphOf(screen.cells[i].code, true));
       }

@@ -9,7 +9,7 @@ namespace duo::bench {
 // instructions read, one game played by taking every even pair offered, no second game.
 struct ScriptedRun {
   std::vector<std::string> answers;  // the lines typed, in order, without their ENTER
-  long changedCells = 0;             // cells that differ between successive screens shown
+  long changedCells = 0;             // cells visibly changed between successive screens shown
   long changedGlyphBytes = 0;        // the UTF-8 bytes of those cells' glyphs
   int shows = 0;                     // screens shown
   std::string outcome;               // the result line of the game

@@ -1,5 +1,6 @@
-// The real program in a pseudo-terminal: start-up, echo latency, idle cost, and the bytes a whole
-// scripted game writes. Usage: bench_pty_figures <duo-drop> <minimal curses program>
+// The real program in a pseudo-terminal: start-up and peak memory, the first card, echo latency,
+// wake-ups at its prompts, and the bytes a whole scripted game writes.
+// Usage: bench_pty_figures <duo-drop> <minimal curses program> <minimal curses echo>
 // With DUO_DROP_BENCH_DUMP=<path>, what the scripted games wrote is kept in <path>-quiet and
 // <path>-sdl for a closer look.
 #include <unistd.h>
@@ -10,8 +11,10 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "console/console.h"
 #include "figure.h"
 #include "game_script.h"
 #include "monotonic.h"
@@ -26,18 +29,40 @@ using duo::bench::PtySession;
 using Command = std::vector<std::string>;
 
 constexpr std::string_view kTitlePrompt = "Need Instructions (Y/N) ? ";
+constexpr std::string_view kPairPrompt = "EVEN PAIR (Last number) ";
+// A card's left edge, the half block U+258C: the first one seen is the first card drawn.
+constexpr std::string_view kCardEdge = "\xe2\x96\x8c";
 constexpr int kStartRuns = 7;
-constexpr int kEchoKeys = 40;
-constexpr double kIdleSeconds = 5.0;
+constexpr int kEchoKeys = 1000;
+// Past the second of silence after which the device is closed, with room for the close itself.
+constexpr double kSilenceSeconds = 2.0;
+constexpr double kWakeSeconds = 3.0;
 // The ClearScreen calls of the scripted run: title, instructions, the game's table, the exit.
 constexpr int kScriptClears = 4;
 
 const std::vector<std::string> kEnvironment = {"TERM=xterm-256color", "LANG=C.UTF-8",
                                                "SDL_AUDIODRIVER=dummy"};
 
-double Median(std::vector<double> values) {
+// The value below which `fraction` of the values lie; 0 for none.
+double Percentile(std::vector<double> values, double fraction) {
+  if (values.empty()) {
+    return 0;
+  }
   std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
+  auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size()));
+  return values[std::min(at, values.size() - 1)];
+}
+
+double Median(std::vector<double> values) {
+  return Percentile(std::move(values), 0.5);
+}
+
+// An empty SDL_AUDIODRIVER leaves SDL to try every driver it has, as a player's machine would;
+// this machine has no sound hardware and no sound server, so none of them opens.
+std::vector<std::string> NoAudioDevice() {
+  std::vector<std::string> environment = kEnvironment;
+  environment.push_back("SDL_AUDIODRIVER=");
+  return environment;
 }
 
 void NotReached(const std::string& what) {
@@ -67,11 +92,8 @@ void StartUp(const std::string& program, const std::string& minimal) {
     Command command;
     std::vector<std::string> environment = kEnvironment;
   };
-  // An empty SDL_AUDIODRIVER leaves SDL to try every driver it has, as a player's machine would.
-  std::vector<std::string> probing = kEnvironment;
-  probing.push_back("SDL_AUDIODRIVER=");
   for (const Variant& variant : {Variant{"SDL dummy audio", {program}},
-                                 Variant{"SDL trying every driver", {program}, probing},
+                                 Variant{"SDL trying every driver", {program}, NoAudioDevice()},
                                  Variant{"--quiet, no audio", {program, "--quiet"}}}) {
     std::string name = "Start-up to title screen, " + variant.label + " vs minimal ncurses";
     double seconds = StartUpSeconds(variant.command, kTitlePrompt, variant.environment);
@@ -79,7 +101,7 @@ void StartUp(const std::string& program, const std::string& minimal) {
       NotReached(name);
       continue;
     }
-    PrintFigure({name, seconds * 1e3, reference * 1e3, "ms", "within a small factor"});
+    PrintFigure({name, seconds * 1e3, reference * 1e3, "ms", "within 1.5 x"});
   }
   // Loading the program and its libraries alone, before any terminal or audio work.
   double loading = StartUpSeconds({program, "--version"}, "");
@@ -87,11 +109,88 @@ void StartUp(const std::string& program, const std::string& minimal) {
                loading * 1e3, reference * 1e3, "ms", "(where start-up time goes)"});
 }
 
-// Median seconds from a key written to its echo read back, once `ready` is shown.
-double EchoSeconds(const Command& command, std::string_view ready) {
+// The peak memory of a minimal curses program showing the title prompt.
+long MinimalPeakKb(const std::string& minimal) {
+  PtySession session({minimal}, kEnvironment);
+  if (!session.WaitFor(kTitlePrompt, 10)) {
+    return 0;
+  }
+  session.WaitForQuiet(0.1, 1);
+  return session.PeakResidentKb();
+}
+
+void PrintPeak(const std::string& name, long peakKb, long minimalKb) {
+  if (peakKb == 0 || minimalKb == 0) {
+    NotReached(name);
+    return;
+  }
+  PrintFigure(
+      {name, static_cast<double>(peakKb), static_cast<double>(minimalKb), "kB", "within 1.5 x"});
+}
+
+// Peak memory with sound on: past the first cards, whose clicks load the SDL module and open the
+// device; and without sound, for the share the SDL module takes.
+void PeakMemory(const std::string& program, long minimalKb) {
+  for (const auto& [label, command] : {std::pair{"SDL dummy audio", Command{program}},
+                                       std::pair{"--quiet", Command{program, "--quiet"}}}) {
+    const std::string name =
+        std::string("Peak memory at the first pair prompt, ") + label + " vs minimal ncurses";
+    PtySession session(command, kEnvironment);
+    if (!session.WaitFor(kTitlePrompt, 10)) {
+      NotReached(name);
+      continue;
+    }
+    session.Write("N\r");
+    if (!session.WaitFor(kPairPrompt, 10)) {
+      NotReached(name);
+      continue;
+    }
+    session.WaitForQuiet(0.3, 2);
+    PrintPeak(name, session.PeakResidentKb(), minimalKb);
+  }
+}
+
+// Milliseconds from the answer to the title to the first card drawn: the click that comes with it
+// must not hold the drawing up, whatever the device does.
+void FirstCard(const std::string& program) {
+  struct Variant {
+    std::string label;
+    Command command;
+    std::vector<std::string> environment;
+  };
+  for (const Variant& variant :
+       {Variant{"no audio device (SDL trying every driver)", {program}, NoAudioDevice()},
+        Variant{"SDL dummy audio", {program}, kEnvironment},
+        Variant{"--quiet", {program, "--quiet"}, kEnvironment}}) {
+    const std::string name = "First card after answering the title, " + variant.label;
+    std::vector<double> times;
+    for (int run = 0; run < kStartRuns; ++run) {
+      PtySession session(variant.command, variant.environment);
+      if (!session.WaitFor(kTitlePrompt, 10)) {
+        break;
+      }
+      session.WaitForQuiet(0.1, 1);
+      double start = MonotonicSeconds();
+      session.Write("N\r");
+      if (!session.WaitFor(kCardEdge, 5)) {
+        break;
+      }
+      times.push_back(MonotonicSeconds() - start);
+    }
+    if (times.size() != kStartRuns) {
+      NotReached(name);
+      continue;
+    }
+    PrintFigure({name + " (median of 7)", Median(times) * 1e3, 5, "ms", "under 5 ms"});
+  }
+}
+
+// Seconds from each key written to its echo read back, once `ready` is shown; each key is rubbed
+// out again, so that the line never reaches its limit. Empty when the program did not echo.
+std::vector<double> EchoTimes(const Command& command, std::string_view ready) {
   PtySession session(command, kEnvironment);
   if (!session.WaitFor(ready, 10)) {
-    return 0;
+    return {};
   }
   session.WaitForQuiet(0.1, 1);
   std::vector<double> times;
@@ -99,50 +198,67 @@ double EchoSeconds(const Command& command, std::string_view ready) {
     double start = MonotonicSeconds();
     session.Write("x");
     if (!session.WaitFor("x", 2)) {
-      return 0;
+      return {};
     }
     times.push_back(MonotonicSeconds() - start);
-    session.WaitForQuiet(0.005, 0.1);
+    session.WaitForQuiet(0.002, 0.1);
+    session.Write("\x7f");
+    if (!session.WaitForMore(2)) {
+      return {};
+    }
+    session.WaitForQuiet(0.002, 0.1);
   }
-  return Median(times);
+  return times;
 }
 
-void EchoLatency(const std::string& program) {
-  double game = EchoSeconds({program, "--quiet"}, kTitlePrompt);
+void EchoLatency(const std::string& program, const std::string& minimalEcho) {
+  std::vector<double> game = EchoTimes({program}, kTitlePrompt);
   const Command kernel = {"bash", "--norc", "--noprofile", "-c", "read -r -p 'READY> ' line"};
   const Command readline = {"bash", "--norc", "--noprofile", "-c", "read -e -r -p 'READY> ' line"};
-  for (const auto& [label, command] : {std::pair{"bash read (tty echo)", kernel},
-                                       std::pair{"bash read -e (readline)", readline}}) {
-    std::string name = std::string("Echo latency, duo-drop vs ") + label;
-    double reference = EchoSeconds(command, "READY>");
-    if (game == 0 || reference == 0) {
-      NotReached(name);
-      continue;
+  struct Reference {
+    std::string label;
+    Command command;
+    std::string goal;
+  };
+  for (const Reference& reference :
+       {Reference{"bash read -e (readline)", readline, "not slower (ratio <= 1)"},
+        Reference{"minimal curses echo", {minimalEcho}, "(for scale)"},
+        Reference{"bash read (tty echo)", kernel, "(for scale: no process wakes)"}}) {
+    std::vector<double> times = EchoTimes(reference.command, "READY>");
+    for (const auto& [what, fraction] : {std::pair{"median", 0.5}, std::pair{"99th pct", 0.99}}) {
+      std::string name = "Echo, " + std::to_string(kEchoKeys) + " keys, " + what +
+                         ": duo-drop vs " + reference.label;
+      if (game.empty() || times.empty()) {
+        NotReached(name);
+        continue;
+      }
+      PrintFigure({name, Percentile(game, fraction) * 1e6, Percentile(times, fraction) * 1e6, "us",
+                   reference.goal});
     }
-    PrintFigure({name, game * 1e6, reference * 1e6, "us", "not slower (ratio <= 1)"});
   }
 }
 
-void IdleCost(const std::string& program) {
-  for (const auto& [label, command] : {std::pair{"SDL dummy audio", Command{program}},
-                                       std::pair{"--quiet", Command{program, "--quiet"}}}) {
-    const std::string name = std::string("CPU / wall, 5 s at the title prompt, ") + label;
-    PtySession session(command, kEnvironment);
-    if (!session.WaitFor(kTitlePrompt, 10)) {
-      NotReached(name);
-      continue;
-    }
-    session.WaitForQuiet(0.2, 2);
-    double cpu = session.CpuSeconds();
-    double start = MonotonicSeconds();
-    session.Drain(kIdleSeconds);
-    PrintFigure({name, session.CpuSeconds() - cpu, MonotonicSeconds() - start, "s", "~0"});
-  }
+// Wake-ups of all the program's threads at a prompt once a second of silence has passed: each
+// one a context switch.
+void WakeUps(PtySession& session, const std::string& prompt) {
+  session.WaitForQuiet(0.2, 2);
+  session.Drain(kSilenceSeconds);
+  const long before = session.ContextSwitches();
+  const double start = MonotonicSeconds();
+  session.Drain(kWakeSeconds);
+  PrintFigure({"Wake-ups at the " + prompt + " prompt, SDL dummy, past 1 s of silence vs seconds",
+               static_cast<double>(session.ContextSwitches() - before), MonotonicSeconds() - start,
+               "wake-ups", "0 per second", "s"});
 }
 
 // Types the run's answers into the program as it asks, measuring the CPU the closing sweeps take.
 // Returns false when the program did not follow the script.
-bool PlayScript(PtySession& session, const duo::bench::ScriptedRun& run, const std::string& label) {
+// With sound, it also counts the wake-ups at the title and the instructions' prompt (the device
+// used by a refusal beep), the first pair prompt (used by the first cards' clicks) and the last
+// prompt (used by the sweeps), and the peak memory of the whole game.
+bool PlayScript(PtySession& session, const duo::bench::ScriptedRun& run, const std::string& label,
+                long minimalKb) {
+  const bool sound = label != "--quiet";
   const std::size_t last = run.answers.size() - 1;
   for (std::size_t i = 0; i <= last; ++i) {
     if (i == 0 && !session.WaitFor(kTitlePrompt, 10)) {
@@ -150,6 +266,18 @@ bool PlayScript(PtySession& session, const duo::bench::ScriptedRun& run, const s
     }
     if (i == 1 && !session.WaitFor("READY TO PLAY (Y/N) ? ", 5)) {
       return false;
+    }
+    if (sound && i <= 1) {
+      // Past the longest line a key is refused with a beep, which opens the device; the line is
+      // then rubbed out again for the answer.
+      session.WaitForQuiet(0.1, 2);
+      session.Write(std::string(duo::kMaxLineLength + 1, 'x'));
+      WakeUps(session, i == 0 ? "title (after a refusal beep)" : "instructions' (after a beep)");
+      session.Write(std::string(duo::kMaxLineLength, '\x7f'));
+      session.WaitForQuiet(0.1, 5);
+    }
+    if (sound && i == 2) {
+      WakeUps(session, "first pair");
     }
     if (i == last) {
       if (!session.WaitFor("LAST CARD -- WINNER --", 10)) {
@@ -162,6 +290,11 @@ bool PlayScript(PtySession& session, const duo::bench::ScriptedRun& run, const s
       }
       PrintFigure({"CPU / wall, the winning sweeps, " + label, session.CpuSeconds() - cpu,
                    MonotonicSeconds() - start, "s", "a few % of one core"});
+      if (sound) {
+        WakeUps(session, "\"Another game\"");
+        PrintPeak("Peak memory over a whole won game, SDL dummy audio vs minimal ncurses",
+                  session.PeakResidentKb(), minimalKb);
+      }
     } else if (i > 1) {
       session.WaitForQuiet(0.08, 5);
     }
@@ -178,7 +311,7 @@ std::size_t CountOf(const std::string& text, std::string_view part) {
   return count;
 }
 
-void ScriptedGames(const std::string& program) {
+void ScriptedGames(const std::string& program, long minimalKb) {
   duo::bench::ScriptedRun run = duo::bench::PlayScriptedRun();
   if (run.outcome != "LAST CARD -- WINNER --") {
     NotReached("Scripted game (in process it ended: " + run.outcome + ")");
@@ -192,7 +325,7 @@ void ScriptedGames(const std::string& program) {
       command.push_back("--quiet");
     }
     PtySession session(command, kEnvironment);
-    if (!PlayScript(session, run, label)) {
+    if (!PlayScript(session, run, label, minimalKb)) {
       NotReached("Scripted game, " + label);
       continue;
     }
@@ -202,8 +335,8 @@ void ScriptedGames(const std::string& program) {
     }
     if (label == "--quiet") {
       const auto bytes = static_cast<double>(session.BytesRead());
-      PrintFigure({"Drawing, whole game: bytes written vs cells changed", bytes,
-                   static_cast<double>(run.changedCells), "B", "close to 1 cell's bytes", "cells"});
+      PrintFigure({"Drawing, whole game: bytes written vs visible changed cells", bytes,
+                   static_cast<double>(run.changedCells), "B", "within 1.6 B a cell", "cells"});
       PrintFigure({"Drawing, whole game: bytes written vs changed cells' glyph bytes", bytes,
                    static_cast<double>(run.changedGlyphBytes), "B", "close to 1"});
       PrintFigure({"Drawing, whole game: full-screen clears sent vs ClearScreen calls",
@@ -216,14 +349,17 @@ void ScriptedGames(const std::string& program) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s <duo-drop> <minimal curses program>\n", argv[0]);
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: %s <duo-drop> <minimal curses program> <minimal curses echo>\n",
+                 argv[0]);
     return 2;
   }
   const std::string program = argv[1];
+  const long minimalKb = MinimalPeakKb(argv[2]);
   StartUp(program, argv[2]);
-  EchoLatency(program);
-  IdleCost(program);
-  ScriptedGames(program);
+  PeakMemory(program, minimalKb);
+  FirstCard(program);
+  EchoLatency(program, argv[3]);
+  ScriptedGames(program, minimalKb);
   return 0;
 }

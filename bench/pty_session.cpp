@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <dirent.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -87,6 +89,20 @@ std::vector<pid_t> ProcessTree(pid_t root) {
     }
   }
   return tree;
+}
+
+// The sum of the fields named in `fields` of a /proc status file.
+long StatusSum(const std::string& path, const std::vector<std::string>& fields) {
+  std::ifstream in(path);
+  long total = 0;
+  for (std::string line; std::getline(in, line);) {
+    for (const std::string& field : fields) {
+      if (line.starts_with(field + ":")) {
+        total += std::atol(line.c_str() + field.size() + 1);
+      }
+    }
+  }
+  return total;
 }
 
 }  // namespace
@@ -239,6 +255,45 @@ double PtySession::CpuSeconds() const {
     closedir(dir);
   }
   return total;
+}
+
+long PtySession::ContextSwitches() const {
+  long total = 0;
+  for (pid_t process : ProcessTree(pid_)) {
+    std::string tasks = "/proc/" + std::to_string(process) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (dir == nullptr) {
+      continue;
+    }
+    while (dirent* entry = readdir(dir)) {
+      if (entry->d_name[0] != '.') {
+        total += StatusSum(tasks + "/" + entry->d_name + "/status",
+                           {"voluntary_ctxt_switches", "nonvoluntary_ctxt_switches"});
+      }
+    }
+    closedir(dir);
+  }
+  return total;
+}
+
+long PtySession::PeakResidentKb() const {
+  long peak = 0;
+  for (pid_t process : ProcessTree(pid_)) {
+    peak = std::max(peak, StatusSum("/proc/" + std::to_string(process) + "/status", {"VmHWM"}));
+  }
+  return peak;
+}
+
+bool PtySession::WaitForMore(double timeoutSeconds) {
+  const std::size_t before = bytesRead_;
+  double deadline = MonotonicSeconds() + timeoutSeconds;
+  while (bytesRead_ == before) {
+    double left = deadline - MonotonicSeconds();
+    if (left <= 0 || !ReadSome(left)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void PtySession::Drain(double seconds) {

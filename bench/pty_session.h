@@ -27,12 +27,20 @@ class PtySession {
   void WaitForQuiet(double quietSeconds, double timeoutSeconds);
   // Reads until the program closes the terminal; false on timeout.
   bool WaitForEnd(double timeoutSeconds);
+  // Reads until something more has come; false on timeout or when the program has ended.
+  bool WaitForMore(double timeoutSeconds);
   // Reads whatever comes for `seconds`.
   void Drain(double seconds);
   void Write(std::string_view bytes);
 
   // CPU time of every thread of the program (and of any process it started) so far, in seconds.
   double CpuSeconds() const;
+  // Context switches of every thread of the program (and of any process it started) so far:
+  // each one a wake-up.
+  long ContextSwitches() const;
+  // The program's peak resident memory so far (VmHWM), in kilobytes: the largest of the
+  // processes, so that a wrapper such as faketime does not count.
+  long PeakResidentKb() const;
   std::size_t BytesRead() const { return bytesRead_; }
   const std::string& Output() const { return output_; }
   pid_t Pid() const { return pid_; }

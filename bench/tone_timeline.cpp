@@ -1,27 +1,39 @@
 // How long tones and beeps hold the program, against the time their ticks name, on the silent
-// speaker (the steady clock) and on SDL's audio device (the samples it has played).
-#include <cstdlib>
+// speaker and on SDL's dummy and disk drivers; and how soon a click's first samples reach the
+// device after the key that makes it, with the device open, closed after silence, and not yet
+// loaded at all.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/console.h"
 #include "figure.h"
 #include "monotonic.h"
 #include "play/outcome.h"
-#include "sound/open_speaker.h"
+#include "sound/device_speaker.h"
+#include "sound/module_audio_device.h"
 #include "sound/silent_speaker.h"
 #include "support/fakes.h"
 #include "terminal/terminal.h"
 
 namespace {
 
+using duo::DeviceSpeaker;
 using duo::bench::Figure;
 using duo::bench::MonotonicSeconds;
 
 constexpr int kBeeps = 5;
 constexpr int kShortSeries = 100;
 constexpr int kWinTones = 2 * ((duo::kSweepHigh - duo::kSweepLow) / duo::kSweepStep + 1);
+constexpr double kClickSeconds = 0.5 / 18.2;
 
 // Passes everything on and notes when each bell rings: the first bell after a series marks the
 // moment the series had ended for the program.
@@ -42,6 +54,45 @@ class BellTimingSpeaker : public duo::Speaker {
 
  private:
   duo::Speaker& inner_;
+};
+
+// The SDL module's device, noting when the first sample of sound after Arm() is handed to it.
+class TimingDevice : public duo::AudioDevice {
+ public:
+  TimingDevice() : inner_({DUO_DROP_SDL_MODULE_PATH}) {}
+  bool Open(const duo::AudioFormat& wanted, duo::FillBlock fill, void* context,
+            duo::AudioFormat& obtained) override {
+    fill_ = fill;
+    context_ = context;
+    bool opened = inner_.Open(wanted, Fill, this, obtained);
+    rate_ = obtained.rate;
+    return opened;
+  }
+  void Play() override { inner_.Play(); }
+  void Close() override { inner_.Close(); }
+
+  void Arm() { heard_.store(-1); }
+  // Seconds on the monotonic clock when the first armed sample of sound was given, or -1.
+  double Heard() const { return heard_.load(); }
+
+ private:
+  static void Fill(void* context, std::int16_t* out, std::size_t count) {
+    auto* self = static_cast<TimingDevice*>(context);
+    self->fill_(self->context_, out, count);
+    if (self->heard_.load() != -1) {
+      return;
+    }
+    auto sound = std::find_if(out, out + count, [](auto s) { return s != 0; });
+    if (sound != out + count) {
+      self->heard_.store(MonotonicSeconds() + static_cast<double>(sound - out) / self->rate_);
+    }
+  }
+
+  duo::ModuleAudioDevice inner_;
+  duo::FillBlock fill_ = nullptr;
+  void* context_ = nullptr;
+  int rate_ = 48000;
+  std::atomic<double> heard_{0};
 };
 
 struct Hold {
@@ -95,23 +146,77 @@ void MeasureSpeaker(duo::Speaker& speaker, const std::string& label) {
   print("five beeps", win.beeps, kBeeps * duo::kBeepSeconds, goal);
 }
 
+bool Reaches(DeviceSpeaker& speaker, DeviceSpeaker::State state, double seconds) {
+  double deadline = MonotonicSeconds() + seconds;
+  while (speaker.CurrentState() != state && MonotonicSeconds() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return speaker.CurrentState() == state;
+}
+
+// Seconds from a click's start to its first sample given to the device, or -1.
+double ClickLatency(DeviceSpeaker& speaker, TimingDevice& device) {
+  device.Arm();
+  double start = speaker.Now();
+  speaker.Start({12500, start, start + kClickSeconds});
+  double asked = MonotonicSeconds();
+  while (device.Heard() < 0 && MonotonicSeconds() < asked + 2) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return device.Heard() < 0 ? -1 : device.Heard() - asked;
+}
+
+void MeasureClicks(duo::Clock& clock, const std::string& label) {
+  duo::test::MemoryDisplay display;
+  auto timing = std::make_unique<TimingDevice>();
+  TimingDevice& device = *timing;
+  DeviceSpeaker speaker(clock, &display, std::move(timing));
+  auto print = [&](const std::string& when, double seconds) {
+    duo::bench::PrintFigure({"First click, " + label + ": key to first samples given, " + when,
+                             seconds * 1e3, 20, "ms", "within 20 ms"});
+  };
+  print("first sound (module loaded, SDL set up)", ClickLatency(speaker, device));
+  speaker.WaitUntil(speaker.Now() + 0.3);
+  print("device open", ClickLatency(speaker, device));
+  Reaches(speaker, DeviceSpeaker::State::Closed, 3);
+  speaker.WaitUntil(speaker.Now() + 0.2);
+  print("device closed after silence", ClickLatency(speaker, device));
+}
+
+void MeasureDriver(duo::Clock& clock, const std::string& driver) {
+  setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+  const std::string file = (std::filesystem::temp_directory_path() /
+                            ("duo-drop-bench-" + std::to_string(getpid()) + ".raw"))
+                               .string();
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  const std::string label = "SDL " + driver;
+  {
+    duo::test::MemoryDisplay display;
+    DeviceSpeaker speaker(clock, &display,
+                          std::make_unique<duo::ModuleAudioDevice>(
+                              std::vector<std::string>{DUO_DROP_SDL_MODULE_PATH}));
+    speaker.Start({30000, speaker.Now(), speaker.Now() + 0.01});  // silent: opens the device
+    if (!Reaches(speaker, DeviceSpeaker::State::Open, 3)) {
+      duo::bench::PrintFigure({"Tone hold, " + label + ": no device opened", 0, 1, "-", "-"});
+      return;
+    }
+    MeasureSpeaker(speaker, label);
+  }
+  MeasureClicks(clock, label);
+  unlink(file.c_str());
+}
+
 }  // namespace
 
 int main() {
   // The terminal's own clock, with its signal handling; the terminal itself is never taken over.
   duo::Terminal terminal({});
   duo::Clock& clock = terminal.clock();
-  duo::test::MemoryDisplay display;
   {
     duo::SilentSpeaker silent(clock, nullptr);
     MeasureSpeaker(silent, "silent");
   }
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  auto speaker = duo::OpenSpeaker(clock, display, false);
-  if (dynamic_cast<duo::SilentSpeaker*>(speaker.get()) != nullptr) {
-    duo::bench::PrintFigure({"Tone hold, SDL dummy: no device opened", 0, 1, "-", "a device"});
-    return 0;
-  }
-  MeasureSpeaker(*speaker, "SDL dummy");
+  MeasureDriver(clock, "dummy");
+  MeasureDriver(clock, "disk");
   return 0;
 }
