@@ -29,6 +29,7 @@ Key CursesKeyboard::NextKey() {
       }
       continue;
     }
+    fruitless_ = false;
     const std::optional<KeyInput> input =
         Filter().Take({got >= KEY_MIN, static_cast<unsigned>(got)});
     if (!input || (input->function && input->value == KEY_RESIZE) || !display_.Fits()) {
@@ -68,6 +69,11 @@ CursesKeyboard::Wait CursesKeyboard::WaitForInput() {
     return Wait::Ended;
   }
   if ((watched[0].revents & POLLIN) == 0) {
+    return Wait::Again;
+  }
+  // A key costs no look of its own: only a wake that curses read nothing after is looked into.
+  if (!fruitless_) {
+    fruitless_ = true;
     return Wait::Again;
   }
   // A read that fails now (input that cannot be read, a terminal taken from the program) fails

@@ -28,6 +28,9 @@ class CursesKeyboard : public Keyboard {
   SignalResponder& responder_;
   CursesDisplay& display_;
   std::optional<InputFilter> filter_;  // made once the terminal is set up, from its locale
+  // The last wake found input readable and curses has not read a byte since: the next such wake
+  // looks for why (the end of input, or input that cannot be read) rather than wake again.
+  bool fruitless_ = false;
 };
 
 }  // namespace duo
