@@ -115,9 +115,9 @@ void CursesDisplay::Open() {
   if (open_) {
     return;
   }
-  std::setlocale(LC_ALL, "");
-  // Only the character set is wanted from the locale: numbers keep their plain form.
-  std::setlocale(LC_NUMERIC, "C");
+  // Only the character set is wanted from the locale (numbers keep their plain form), and loading
+  // only it spares the start-up the locale's other files.
+  std::setlocale(LC_CTYPE, "");
   utf8_ = LocaleIsUtf8();
   unicode_ = !options_.ascii && utf8_;
   haveModes_ = tcgetattr(STDIN_FILENO, &modes_) == 0;
