@@ -24,8 +24,6 @@
 namespace duo {
 namespace {
 
-constexpr int kEscapeDelayMs = 25;
-
 std::string Capability(const char* name) {
   const char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) {
@@ -151,10 +149,10 @@ void CursesDisplay::Open() {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  nodelay(stdscr, TRUE);  // the keyboard waits in poll, never inside curses
-  typeahead(-1);          // every screen is drawn whole: no look for keys in the middle of it
-  set_escdelay(kEscapeDelayMs);
+  // The keyboard reads the terminal itself (curses_keyboard.h), and the keypad stays in its
+  // normal mode, in which its Enter sends a return.
+  nodelay(stdscr, TRUE);
+  typeahead(-1);  // every screen is drawn whole: no look for keys in the middle of it
   cursorShown_ = -1;
   ShowCursor(false);
   SetUpColours();
@@ -335,7 +333,10 @@ void CursesDisplay::DrawChangedRows(std::uint32_t rows) {
 void CursesDisplay::DrawRow(int row) {
   const int terminalRow = placement_.top + row - 1;
   auto changed = [&](int column) {
-    return !LooksAlike(DrawnOf(model_.At(row, column)), DrawnOf(shown_->At(row, column)));
+    const Cell& now = model_.At(row, column);
+    const Cell& before = shown_->At(row, column);
+    // Most cells of a row are as they were: only those that differ are looked at.
+    return !(now == before) && !LooksAlike(DrawnOf(now), DrawnOf(before));
   };
   int column = 1;
   while (column <= kScreenColumns) {

@@ -1,8 +1,6 @@
 #include "terminal/curses_keyboard.h"
 
-#include <curses.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,29 +11,34 @@
 
 namespace duo {
 
+namespace {
+
+// How long the rest of an escape sequence or of a character may take to come, as curses' own
+// escape delay does it.
+constexpr int kSequencePauseMs = 25;
+
+}  // namespace
+
 Key CursesKeyboard::NextKey() {
   for (;;) {
     responder_.Respond();
     if (!display_.Taken()) {
       return {Key::Kind::End};
     }
-    // Bytes, not wget_wch's characters: wget_wch drops the byte after an invalid one with it.
-    // Never blocks: the window is in nodelay mode.
-    const int got = wgetch(stdscr);
-    if (got == ERR) {
-      Filter().Interrupt();  // nothing followed at once
-      if (WaitForInput() == Wait::Ended) {
-        return {Key::Kind::End};
+    if (next_ < end_) {
+      const std::optional<KeyInput> input = Filter().Take({false, bytes_[next_++]});
+      if (!input || !display_.Fits()) {
+        continue;
       }
-      continue;
+      return DecodeKey(*input);
     }
-    fruitless_ = false;
-    const std::optional<KeyInput> input =
-        Filter().Take({got >= KEY_MIN, static_cast<unsigned>(got)});
-    if (!input || (input->function && input->value == KEY_RESIZE) || !display_.Fits()) {
-      continue;
+    const Wait wait = WaitForInput();
+    if (wait == Wait::Ended) {
+      return {Key::Kind::End};
     }
-    return DecodeKey(*input);
+    if (wait == Wait::Paused) {
+      Filter().Interrupt();  // nothing followed at once
+    }
   }
 }
 
@@ -43,8 +46,9 @@ void CursesKeyboard::DropTypedKeys() {
   if (!display_.Taken()) {
     return;
   }
-  flushinp();
   tcflush(STDIN_FILENO, TCIFLUSH);
+  next_ = 0;
+  end_ = 0;
   filter_.reset();
 }
 
@@ -56,9 +60,16 @@ InputFilter& CursesKeyboard::Filter() {
 }
 
 CursesKeyboard::Wait CursesKeyboard::WaitForInput() {
+  // The rest of a sequence or of a character is waited for a moment only: a lone ESC is the
+  // Escape key, and must not eat the key typed after it.
+  const int timeout = Filter().Pending() ? kSequencePauseMs : -1;
   pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
-  if (poll(watched, 2, -1) < 0) {
+  const int ready = poll(watched, 2, timeout);
+  if (ready < 0) {
     return errno == EINTR ? Wait::Again : Wait::Ended;
+  }
+  if (ready == 0) {
+    return Wait::Paused;
   }
   if (watched[1].revents != 0) {
     DrainSignalWake();
@@ -71,22 +82,17 @@ CursesKeyboard::Wait CursesKeyboard::WaitForInput() {
   if ((watched[0].revents & POLLIN) == 0) {
     return Wait::Again;
   }
-  // A key costs no look of its own: only a wake that curses read nothing after is looked into.
-  if (!fruitless_) {
-    fruitless_ = true;
+  // Readable: a read of nothing is the end of input, and one that fails (input that cannot be
+  // read, a terminal taken from the program) would fail again at once: the end rather than a loop.
+  const ssize_t got = read(STDIN_FILENO, bytes_.data(), bytes_.size());
+  if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
     return Wait::Again;
   }
-  // A read that fails now (input that cannot be read, a terminal taken from the program) fails
-  // again at once: the end of input rather than a loop. A read of nothing takes no key.
-  char none = 0;
-  if (read(STDIN_FILENO, &none, 0) < 0 && errno != EINTR && errno != EAGAIN) {
+  if (got <= 0) {
     return Wait::Ended;
   }
-  int waiting = 0;
-  // Readable with nothing to read: the end of input, which would otherwise wake every poll.
-  if (ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0) {
-    return Wait::Ended;
-  }
+  next_ = 0;
+  end_ = static_cast<std::size_t>(got);
   return Wait::Again;
 }
 

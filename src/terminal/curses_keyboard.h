@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 
 #include "console/ports.h"
@@ -9,9 +11,10 @@
 
 namespace duo {
 
-// Keys from the terminal, one at a time. Waits in poll on the terminal and the signal pipe;
-// reports the end of input when the terminal has gone or cannot be read. Keys typed while the
-// terminal is too small for the game are dropped.
+// Keys from the terminal, one at a time. Waits in poll on the terminal and the signal pipe, then
+// reads what the terminal has sent itself, past curses, so that a key costs one wake, one read
+// and its echo; the filter turns the bytes into keys. Reports the end of input when the terminal
+// has gone or cannot be read. Keys typed while the terminal is too small for the game are dropped.
 class CursesKeyboard : public Keyboard {
  public:
   CursesKeyboard(SignalResponder& responder, CursesDisplay& display)
@@ -21,16 +24,16 @@ class CursesKeyboard : public Keyboard {
   void DropTypedKeys() override;
 
  private:
-  enum class Wait { Again, Ended };
+  enum class Wait { Again, Paused, Ended };
   Wait WaitForInput();
   InputFilter& Filter();
 
   SignalResponder& responder_;
   CursesDisplay& display_;
-  std::optional<InputFilter> filter_;  // made once the terminal is set up, from its locale
-  // The last wake found input readable and curses has not read a byte since: the next such wake
-  // looks for why (the end of input, or input that cannot be read) rather than wake again.
-  bool fruitless_ = false;
+  std::optional<InputFilter> filter_;       // made once the terminal is set up, from its locale
+  std::array<unsigned char, 256> bytes_{};  // the last read, taken from `next_` up to `end_`
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
 };
 
 }  // namespace duo

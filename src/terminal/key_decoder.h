@@ -6,8 +6,8 @@
 
 namespace duo {
 
-// One read from curses: a byte, or a character (`function` false), or a keypad code such as
-// KEY_LEFT.
+// One input: a byte as the terminal sent it, or a character (`function` false), or a curses
+// keypad code such as KEY_LEFT.
 struct KeyInput {
   bool function = false;
   unsigned value = 0;
@@ -16,12 +16,12 @@ struct KeyInput {
 // A character or keypad code as a key; characters come whole, as the filter below gives them.
 Key DecodeKey(KeyInput input);
 
-// Turns the bytes curses reads into the characters typed: assembles UTF-8 (in a UTF-8 locale)
-// and swallows whatever the terminal sends that is no key, so that its bytes type nothing:
-// escape sequences curses did not know (ESC [ ... final, ESC O x, ESC and one key for Alt),
-// mouse reports (ESC [ M and three bytes, the SGR form ESC [ < ... M or m), OSC, DCS, APC, PM
-// and SOS strings up to their terminator, and C1 controls. A byte that cannot be part of a UTF-8
-// character is dropped alone; the byte after it counts as typed.
+// Turns the bytes the terminal sends into the characters typed: assembles UTF-8 (in a UTF-8
+// locale) and swallows whatever the terminal sends that is no key, so that its bytes type
+// nothing: escape sequences (ESC [ ... final, ESC O x, ESC and one key for Alt: the function and
+// cursor keys), mouse reports (ESC [ M and three bytes, the SGR form ESC [ < ... M or m), OSC,
+// DCS, APC, PM and SOS strings up to their terminator, and C1 controls. A byte that cannot be part
+// of a UTF-8 character is dropped alone; the byte after it counts as typed.
 class InputFilter {
  public:
   // `sgrMouseKey`: curses' mouse key ends in "<", so what follows it is an SGR report's rest.
@@ -31,6 +31,8 @@ class InputFilter {
   // No further input was waiting: a lone ESC was the Escape key itself and must not eat the next
   // key typed; a sequence or a character cut short by a pause ends here.
   void Interrupt();
+  // A sequence or a character has begun and not yet ended.
+  bool Pending() const { return state_ != State::Idle || rawLeft_ > 0 || needed_ > 0; }
 
  private:
   enum class State { Idle, Escape, CsiStart, Csi, Ss3, String, StringEscape };
