@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <utility>
@@ -89,6 +90,23 @@ std::vector<pid_t> ProcessTree(pid_t root) {
     }
   }
   return tree;
+}
+
+// Calls `visit` with the /proc directory of every thread of the process tree under `root`.
+void ForEachThread(pid_t root, const std::function<void(const std::string&)>& visit) {
+  for (pid_t process : ProcessTree(root)) {
+    const std::string tasks = "/proc/" + std::to_string(process) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (dir == nullptr) {
+      continue;
+    }
+    while (dirent* entry = readdir(dir)) {
+      if (entry->d_name[0] != '.') {
+        visit(tasks + "/" + entry->d_name);
+      }
+    }
+    closedir(dir);
+  }
 }
 
 // The sum of the fields named in `fields` of a /proc status file.
@@ -241,38 +259,16 @@ void PtySession::Write(std::string_view bytes) {
 
 double PtySession::CpuSeconds() const {
   double total = 0;
-  for (pid_t process : ProcessTree(pid_)) {
-    std::string tasks = "/proc/" + std::to_string(process) + "/task";
-    DIR* dir = opendir(tasks.c_str());
-    if (dir == nullptr) {
-      continue;
-    }
-    while (dirent* entry = readdir(dir)) {
-      if (entry->d_name[0] != '.') {
-        total += ThreadCpuSeconds(tasks + "/" + entry->d_name + "/schedstat");
-      }
-    }
-    closedir(dir);
-  }
+  ForEachThread(pid_,
+                [&](const std::string& task) { total += ThreadCpuSeconds(task + "/schedstat"); });
   return total;
 }
 
 long PtySession::ContextSwitches() const {
   long total = 0;
-  for (pid_t process : ProcessTree(pid_)) {
-    std::string tasks = "/proc/" + std::to_string(process) + "/task";
-    DIR* dir = opendir(tasks.c_str());
-    if (dir == nullptr) {
-      continue;
-    }
-    while (dirent* entry = readdir(dir)) {
-      if (entry->d_name[0] != '.') {
-        total += StatusSum(tasks + "/" + entry->d_name + "/status",
-                           {"voluntary_ctxt_switches", "nonvoluntary_ctxt_switches"});
-      }
-    }
-    closedir(dir);
-  }
+  ForEachThread(pid_, [&](const std::string& task) {
+    total += StatusSum(task + "/status", {"voluntary_ctxt_switches", "nonvoluntary_ctxt_switches"});
+  });
   return total;
 }
 
