@@ -7,7 +7,6 @@
 #include <cerrno>
 
 #include "terminal/signals.h"
-#include "terminal/terminfo.h"
 
 namespace duo {
 
@@ -26,7 +25,7 @@ Key CursesKeyboard::NextKey() {
       return {Key::Kind::End};
     }
     if (next_ < end_) {
-      const std::optional<KeyInput> input = Filter().Take({false, bytes_[next_++]});
+      const std::optional<unsigned> input = Filter().Take(bytes_[next_++]);
       if (!input || !display_.Fits()) {
         continue;
       }
@@ -54,7 +53,7 @@ void CursesKeyboard::DropTypedKeys() {
 
 InputFilter& CursesKeyboard::Filter() {
   if (!filter_) {
-    filter_.emplace(display_.Utf8(), MouseKeyStartsSgrReport());
+    filter_.emplace(display_.Utf8());
   }
   return *filter_;
 }

@@ -1,7 +1,5 @@
 #include "terminal/key_decoder.h"
 
-#include <curses.h>
-
 namespace duo {
 namespace {
 
@@ -18,24 +16,9 @@ constexpr unsigned kC1Last = 0x9F;
 constexpr unsigned kStringTerminator = 0x9C;
 constexpr int kX10ReportBytes = 3;  // button, column and row after ESC [ M
 
-Key DecodeFunction(unsigned code) {
-  switch (code) {
-    case KEY_BACKSPACE:
-      return {Key::Kind::Backspace};
-    case KEY_ENTER:
-      return {Key::Kind::Enter};
-    default:
-      return {Key::Kind::Other};
-  }
-}
-
 }  // namespace
 
-Key DecodeKey(KeyInput input) {
-  if (input.function) {
-    return DecodeFunction(input.value);
-  }
-  const unsigned c = input.value;
+Key DecodeKey(unsigned c) {
   if (c == kReturn || c == kLineFeed) {
     return {Key::Kind::Enter};
   }
@@ -48,31 +31,16 @@ Key DecodeKey(KeyInput input) {
   return {Key::Kind::Other};
 }
 
-std::optional<KeyInput> InputFilter::Take(KeyInput read) {
-  if (read.function) {
-    needed_ = 0;
-    state_ = State::Idle;
-    rawLeft_ = 0;
-    if (read.value == KEY_MOUSE) {
-      // curses knew the report's start but, with no mouse asked for, leaves the rest as input.
-      if (sgrMouseKey_) {
-        state_ = State::Csi;
-      } else {
-        rawLeft_ = kX10ReportBytes;
-      }
-      return std::nullopt;
-    }
-    return read;
-  }
+std::optional<unsigned> InputFilter::Take(unsigned byte) {
   if (rawLeft_ > 0) {
     --rawLeft_;
     return std::nullopt;
   }
-  const std::optional<unsigned> c = utf8_ ? Assemble(read.value) : read.value;
+  const std::optional<unsigned> c = utf8_ ? Assemble(byte) : byte;
   if (!c || Swallows(*c)) {
     return std::nullopt;
   }
-  return KeyInput{false, *c};
+  return c;
 }
 
 void InputFilter::Interrupt() {

@@ -6,15 +6,9 @@
 
 namespace duo {
 
-// One input: a byte as the terminal sent it, or a character (`function` false), or a curses
-// keypad code such as KEY_LEFT.
-struct KeyInput {
-  bool function = false;
-  unsigned value = 0;
-};
-
-// A character or keypad code as a key; characters come whole, as the filter below gives them.
-Key DecodeKey(KeyInput input);
+// The key a character is, as the filter below gives it whole (a byte, or in a UTF-8 locale a
+// code point).
+Key DecodeKey(unsigned c);
 
 // Turns the bytes the terminal sends into the characters typed: assembles UTF-8 (in a UTF-8
 // locale) and swallows whatever the terminal sends that is no key, so that its bytes type
@@ -24,10 +18,10 @@ Key DecodeKey(KeyInput input);
 // of a UTF-8 character is dropped alone; the byte after it counts as typed.
 class InputFilter {
  public:
-  // `sgrMouseKey`: curses' mouse key ends in "<", so what follows it is an SGR report's rest.
-  InputFilter(bool utf8, bool sgrMouseKey) : utf8_(utf8), sgrMouseKey_(sgrMouseKey) {}
-  // What the read types, or nothing while a character or a sequence is still coming.
-  std::optional<KeyInput> Take(KeyInput read);
+  explicit InputFilter(bool utf8) : utf8_(utf8) {}
+  // The character the byte completes, or nothing while a character or a sequence is still coming
+  // or when the byte types nothing.
+  std::optional<unsigned> Take(unsigned byte);
   // No further input was waiting: a lone ESC was the Escape key itself and must not eat the next
   // key typed; a sequence or a character cut short by a pause ends here.
   void Interrupt();
@@ -42,7 +36,6 @@ class InputFilter {
   static State AfterC1(unsigned c);
 
   bool utf8_;
-  bool sgrMouseKey_;
   State state_ = State::Idle;
   int rawLeft_ = 0;  // bytes of an X10 mouse report still to come, whatever they are
   unsigned partial_ = 0;

@@ -76,9 +76,4 @@ std::string CursorToLastRow(int rows) {
   return moved != nullptr ? std::string(moved) : std::string();
 }
 
-bool MouseKeyStartsSgrReport() {
-  const std::string mouse = Capability("kmous");
-  return !mouse.empty() && mouse.back() == '<';
-}
-
 }  // namespace duo

@@ -14,8 +14,4 @@ std::string TerminalResetSequence();
 // the terminal to have been set up.
 std::string CursorToLastRow(int rows);
 
-// The terminal's mouse key (kmous) ends in "<": its reports are the SGR form, parameters and a
-// final M or m, rather than three bytes. Needs the terminal to have been set up.
-bool MouseKeyStartsSgrReport();
-
 }  // namespace duo

@@ -1,55 +1,32 @@
-#include <curses.h>
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "terminal/key_decoder.h"
 
 namespace duo {
 namespace {
 
-KeyInput Char(unsigned c) {
-  return {false, c};
-}
-KeyInput Function(unsigned code) {
-  return {true, code};
-}
-
 TEST(TerminalKeys, DecodingTable) {
   struct Case {
-    KeyInput input;
+    unsigned input;
     Key::Kind kind;
     char character;
   };
   const Case cases[] = {
-      {Char('a'), Key::Kind::Character, 'a'},
-      {Char(' '), Key::Kind::Character, ' '},
-      {Char('~'), Key::Kind::Character, '~'},
-      {Char('"'), Key::Kind::Character, '"'},
-      {Char('\r'), Key::Kind::Enter, 0},
-      {Char('\n'), Key::Kind::Enter, 0},
-      {Function(KEY_ENTER), Key::Kind::Enter, 0},
-      {Function(KEY_BACKSPACE), Key::Kind::Backspace, 0},
-      {Char(127), Key::Kind::Backspace, 0},
-      {Char(8), Key::Kind::Backspace, 0},
-      {Char(27), Key::Kind::Other, 0},
-      {Char(9), Key::Kind::Other, 0},
-      {Char(3), Key::Kind::Other, 0},
-      {Char(0), Key::Kind::Other, 0},
-      {Char(0xE9), Key::Kind::Other, 0},     // é
-      {Char(0x2665), Key::Kind::Other, 0},   // a heart typed in a UTF-8 locale
-      {Char(0x1F600), Key::Kind::Other, 0},  // beyond the basic plane
-      {Function(KEY_LEFT), Key::Kind::Other, 0},
-      {Function(KEY_F(1)), Key::Kind::Other, 0},
-      {Function(KEY_DC), Key::Kind::Other, 0},
-      {Function(KEY_RESIZE), Key::Kind::Other, 0},
-      // A keypad code whose number is a printable character must not type it.
-      {Function('A'), Key::Kind::Other, 0},
+      {'a', Key::Kind::Character, 'a'}, {' ', Key::Kind::Character, ' '},
+      {'~', Key::Kind::Character, '~'}, {'"', Key::Kind::Character, '"'},
+      {'\r', Key::Kind::Enter, 0},      {'\n', Key::Kind::Enter, 0},
+      {127, Key::Kind::Backspace, 0},   {8, Key::Kind::Backspace, 0},
+      {27, Key::Kind::Other, 0},        {9, Key::Kind::Other, 0},
+      {3, Key::Kind::Other, 0},         {0, Key::Kind::Other, 0},
+      {0xE9, Key::Kind::Other, 0},     // é
+      {0x2665, Key::Kind::Other, 0},   // a heart typed in a UTF-8 locale
+      {0x1F600, Key::Kind::Other, 0},  // beyond the basic plane
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << (c.input.function ? "key code " : "char ") << c.input.value);
+    SCOPED_TRACE(testing::Message() << "char " << c.input);
     const Key key = DecodeKey(c.input);
     EXPECT_EQ(key.kind, c.kind);
     if (c.kind == Key::Kind::Character) {
@@ -59,17 +36,16 @@ TEST(TerminalKeys, DecodingTable) {
 }
 
 // What a run of bytes types, as the keyboard reads them: '|' in `stream` stands for a moment when
-// no further input was waiting, '@' for the mouse key curses knows from terminfo.
-std::string Typed(const std::string& stream, bool utf8 = true, bool sgrMouseKey = false) {
-  InputFilter filter(utf8, sgrMouseKey);
+// no further input was waiting.
+std::string Typed(const std::string& stream, bool utf8 = true) {
+  InputFilter filter(utf8);
   std::string typed;
   for (char c : stream) {
     if (c == '|') {
       filter.Interrupt();
       continue;
     }
-    const KeyInput read = c == '@' ? Function(KEY_MOUSE) : Char(static_cast<unsigned char>(c));
-    const std::optional<KeyInput> input = filter.Take(read);
+    const std::optional<unsigned> input = filter.Take(static_cast<unsigned char>(c));
     if (!input) {
       continue;
     }
@@ -91,6 +67,7 @@ TEST(TerminalKeys, WhatTheTerminalSendsBesidesKeysTypesNothing) {
     const char* typed;
   };
   const Case cases[] = {
+      {"\x1b[Dq\x1b[3~r", "?q?r"},       // Left, Delete
       {"a\x1b[15;5~b", "a?b"},           // Ctrl-F5
       {"\x1b[1;2A7", "?7"},              // Shift-Up
       {"\x1b[200~12\x1b[201~", "?12?"},  // bracketed paste markers around the text
@@ -139,15 +116,6 @@ TEST(TerminalKeys, WhatTheTerminalSendsBesidesKeysTypesNothing) {
   }
 }
 
-// curses turns the start of a mouse report into KEY_MOUSE when terminfo names it (kmous); the
-// rest comes as bytes.
-TEST(TerminalKeys, TheRestOfAReportAfterTheMouseKeyTypesNothing) {
-  EXPECT_EQ(Typed("@ !!y"), "y");
-  EXPECT_EQ(Typed("@\xff\xc3\x80y"), "y");
-  EXPECT_EQ(Typed("@0;12;5My", true, true), "y");
-  EXPECT_EQ(Typed("@35;1;1my", true, true), "y");
-}
-
 // In an 8-bit locale every byte is a character of its own, and 0x80 to 0x9F are C1 controls.
 TEST(TerminalKeys, EightBitLocale) {
   EXPECT_EQ(Typed("\xe9y", false), "?y");
@@ -160,16 +128,6 @@ TEST(TerminalKeys, EightBitLocale) {
                   "11;x\x07y",
                   false),
             "y");
-}
-
-TEST(TerminalKeys, KeypadCodeEndsAnOpenSequence) {
-  InputFilter filter(true, false);
-  EXPECT_TRUE(filter.Take(Char(27)));
-  EXPECT_TRUE(filter.Take(Function(KEY_UP)));
-  EXPECT_TRUE(filter.Take(Char('q')));
-  EXPECT_FALSE(filter.Take(Char(0xc3)));
-  EXPECT_TRUE(filter.Take(Function(KEY_DOWN)));
-  EXPECT_TRUE(filter.Take(Char('q')));  // the lead byte went with the keypad code
 }
 
 }  // namespace
