@@ -24,14 +24,6 @@
 namespace duo {
 namespace {
 
-std::string Capability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) {
-    return {};
-  }
-  return value;
-}
-
 TerminalStrings ReadTerminalStrings() {
   TerminalStrings strings;
   strings.cursorAddress = Capability("cup");

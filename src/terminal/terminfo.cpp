@@ -17,11 +17,6 @@ bool Has(const char* capability) {
   return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
 }
 
-std::string Capability(const char* name) {
-  const char* value = tigetstr(name);
-  return Has(value) ? std::string(value) : std::string();
-}
-
 std::optional<std::string> CheckType(const std::string& type) {
   int error = 0;
   if (setupterm(type.c_str(), STDOUT_FILENO, &error) != OK) {
@@ -42,6 +37,11 @@ std::optional<std::string> CheckType(const std::string& type) {
 }
 
 }  // namespace
+
+std::string Capability(const char* name) {
+  const char* value = tigetstr(name);
+  return Has(value) ? std::string(value) : std::string();
+}
 
 std::optional<std::string> CheckTerminal() {
   if (isatty(STDIN_FILENO) == 0) {

@@ -4,6 +4,10 @@
 
 namespace duo {
 
+// The current terminal's string capability `name` (its terminfo name, such as "cup"), empty where
+// the terminal has none. Needs the terminal to have been set up.
+std::string Capability(const char* name);
+
 // The current terminal's sequence that leaves the alternate screen, shows the cursor, resets the
 // colours and attributes and puts the keypad back in its normal mode; what the terminal is given
 // back with by hand. Needs the terminal to have been set up.

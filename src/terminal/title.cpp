@@ -7,6 +7,7 @@
 
 #include "play/deal_log.h"
 #include "terminal/terminal_output.h"
+#include "terminal/terminfo.h"
 
 namespace duo {
 namespace {
@@ -42,14 +43,6 @@ bool Contains(const std::array<std::string_view, N>& names, std::string_view nam
     }
   }
   return false;
-}
-
-std::string Capability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) {
-    return {};
-  }
-  return value;
 }
 
 std::string WithColumnZero(const std::string& capability) {
