@@ -15,6 +15,9 @@ inline constexpr int kImageHeight = 400;  // 25 cells
 inline constexpr int kImageBytes = kImageWidth * kImageHeight * 4;
 // The underline cursor covers the cell's bottom two pixel rows, as a text screen's default one.
 inline constexpr int kCursorTop = 14;
+// It blinks as a VGA text screen's: 8 frames lit and 8 dark at 70 Hz; this is each half, in
+// seconds.
+inline constexpr double kCursorBlinkHalfPeriod = 8.0 / 70.0;
 
 // 0xRRGGBB of text colour 0-15, the exact values of the 16-colour text palette.
 std::uint32_t PaletteRgb(int colour);

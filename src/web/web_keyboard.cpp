@@ -1,6 +1,7 @@
 #include "web/web_keyboard.h"
 
 #include "console/console.h"
+#include "raster/raster.h"
 #include "web/page.h"
 
 namespace duo::web {
@@ -13,9 +14,7 @@ constexpr int kNoKey = -1;
 constexpr int kBackspaceKey = 8;
 constexpr int kEnterKey = 13;
 
-// The typing cursor blinks as a VGA text screen's, as in the window: 8 frames lit and 8 dark at
-// 70 Hz.
-constexpr double kBlinkMs = 8.0 / 70.0 * 1000.0;
+constexpr double kBlinkMs = raster::kCursorBlinkHalfPeriod * 1000.0;
 
 Key KeyOf(int code) {
   switch (code) {

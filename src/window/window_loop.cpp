@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "raster/raster.h"
 #include "terminal/signals.h"
 #include "terminal/system_time.h"
 
@@ -191,12 +192,13 @@ void WindowLoop::Refresh() {
 }
 
 bool WindowLoop::CursorLit(double now) const {
-  return std::fmod(now - blinkStart_, 2 * kBlinkHalfPeriod) < kBlinkHalfPeriod;
+  return std::fmod(now - blinkStart_, 2 * raster::kCursorBlinkHalfPeriod) <
+         raster::kCursorBlinkHalfPeriod;
 }
 
 double WindowLoop::NextBlink(double now) const {
-  const double halves = std::floor((now - blinkStart_) / kBlinkHalfPeriod) + 1;
-  return blinkStart_ + halves * kBlinkHalfPeriod;
+  const double halves = std::floor((now - blinkStart_) / raster::kCursorBlinkHalfPeriod) + 1;
+  return blinkStart_ + halves * raster::kCursorBlinkHalfPeriod;
 }
 
 }  // namespace duo

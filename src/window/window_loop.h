@@ -32,9 +32,6 @@ class WindowLoop {
   void WaitUntil(double t, int wakeFd);
   static double Now();
 
-  // The cursor blinks as a VGA text screen's: 8 frames lit and 8 dark at 70 Hz.
-  static constexpr double kBlinkHalfPeriod = 8.0 / 70.0;
-
  private:
   static constexpr double kForever = std::numeric_limits<double>::infinity();
   enum class Woke { Time, WakeFd, Key };
