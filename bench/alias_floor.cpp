@@ -7,6 +7,7 @@
 
 #include "figure.h"
 #include "play/outcome.h"
+#include "sound/bell.h"
 #include "sound/tone_renderer.h"
 #include "support/spectrum.h"
 #include "table/card_face.h"
@@ -14,18 +15,16 @@
 namespace {
 
 constexpr std::size_t kSize = 32768;
-constexpr int kBellFrequency = 880;
 
 std::vector<int> GameFrequencies() {
-  std::vector<int> frequencies = {duo::kLoserFrequency, kBellFrequency, duo::kClickFrequency};
+  std::vector<int> frequencies = {duo::kLoserFrequency, duo::kBellFrequency, duo::kClickFrequency};
   for (int f = duo::kSweepLow; f <= duo::kSweepHigh; f += duo::kSweepStep) {
     frequencies.push_back(f);
   }
   return frequencies;
 }
 
-// The strongest line more than a few bins off the tone's harmonics, in dB against the
-// fundamental.
+// The strongest line off the tone's harmonics, in dB against the fundamental.
 double FloorDb(int frequency, int rate) {
   duo::ToneRenderer renderer(rate);
   renderer.Add({frequency, 0, 2 * static_cast<std::int64_t>(kSize)});
@@ -33,18 +32,7 @@ double FloorDb(int frequency, int rate) {
   renderer.Render(samples.data(), samples.size());  // past the ramp
   samples.assign(kSize, 0);
   renderer.Render(samples.data(), samples.size());
-  const std::vector<double> spectrum = duo::test::Spectrum(samples);
-  const double binHz = static_cast<double>(rate) / kSize;
-  const double fundamental = spectrum[static_cast<std::size_t>(std::lround(frequency / binHz))];
-  double strongest = 0;
-  for (std::size_t bin = 8; bin < spectrum.size(); ++bin) {
-    const double hz = static_cast<double>(bin) * binHz;
-    const double harmonic = std::round(hz / frequency) * frequency;
-    if (std::abs(hz - harmonic) > 6 * binHz && spectrum[bin] > strongest) {
-      strongest = spectrum[bin];
-    }
-  }
-  return 20 * std::log10(strongest / fundamental);
+  return duo::test::StrongestOffHarmonic(duo::test::Spectrum(samples), frequency, rate).db;
 }
 
 }  // namespace

@@ -55,4 +55,20 @@ std::vector<double> Spectrum(const std::vector<std::int16_t>& samples) {
   return magnitude;
 }
 
+OffHarmonicLine StrongestOffHarmonic(const std::vector<double>& spectrum, int frequency, int rate) {
+  const double binHz = static_cast<double>(rate) / static_cast<double>(2 * spectrum.size());
+  const double fundamental = spectrum[static_cast<std::size_t>(std::lround(frequency / binHz))];
+  OffHarmonicLine strongest{-1000, 0};
+  double level = 0;
+  for (std::size_t bin = 8; bin < spectrum.size(); ++bin) {
+    const double hz = static_cast<double>(bin) * binHz;
+    const double harmonic = std::round(hz / frequency) * frequency;
+    if (std::abs(hz - harmonic) > 6 * binHz && spectrum[bin] > level) {
+      level = spectrum[bin];
+      strongest = {20 * std::log10(level / fundamental), hz};
+    }
+  }
+  return strongest;
+}
+
 }  // namespace duo::test

@@ -96,20 +96,10 @@ TEST_P(AliasFloor, EveryLineOffTheTonesHarmonicsIsAtLeast80DbBelowItsFundamental
   RenderAll(renderer, renderer.RampSamples() + 100);  // past the ramp
   auto spectrum = test::Spectrum(RenderAll(renderer, static_cast<std::int64_t>(size)));
   const double binHz = static_cast<double>(rate) / size;
-  const double fundamental = spectrum[static_cast<std::size_t>(std::lround(frequency / binHz))];
-  EXPECT_GT(fundamental, 0) << "the tone sounds";
-  double strongest = 0;
-  double strongestHz = 0;
-  for (std::size_t bin = 8; bin < spectrum.size(); ++bin) {
-    const double hz = static_cast<double>(bin) * binHz;
-    const double harmonic = std::round(hz / frequency) * frequency;
-    if (std::abs(hz - harmonic) <= 6 * binHz || spectrum[bin] <= strongest) {
-      continue;
-    }
-    strongest = spectrum[bin];
-    strongestHz = hz;
-  }
-  EXPECT_LT(20 * std::log10(strongest / fundamental), -80) << "at " << strongestHz << " Hz";
+  EXPECT_GT(spectrum[static_cast<std::size_t>(std::lround(frequency / binHz))], 0)
+      << "the tone sounds";
+  const test::OffHarmonicLine strongest = test::StrongestOffHarmonic(spectrum, frequency, rate);
+  EXPECT_LT(strongest.db, -80) << "at " << strongest.hz << " Hz";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryToneOfTheGame, AliasFloor,
