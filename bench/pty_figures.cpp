@@ -128,8 +128,9 @@ void PrintPeak(const std::string& name, long peakKb, long minimalKb) {
       {name, static_cast<double>(peakKb), static_cast<double>(minimalKb), "kB", "within 1.5 x"});
 }
 
-// Peak memory with sound on: past the first cards, whose clicks load the SDL module and open the
-// device; and without sound, for the share the SDL module takes.
+// Peak memory with sound on: at the title, before any sound, and past the first cards, whose
+// clicks load the SDL module and open the device; and without sound, for the share the SDL
+// module takes.
 void PeakMemory(const std::string& program, long minimalKb) {
   for (const auto& [label, command] : {std::pair{"SDL dummy audio", Command{program}},
                                        std::pair{"--quiet", Command{program, "--quiet"}}}) {
@@ -139,6 +140,11 @@ void PeakMemory(const std::string& program, long minimalKb) {
     if (!session.WaitFor(kTitlePrompt, 10)) {
       NotReached(name);
       continue;
+    }
+    if (label == std::string("SDL dummy audio")) {
+      session.WaitForQuiet(0.3, 2);
+      PrintPeak("Peak memory at the title, SDL dummy audio vs minimal ncurses",
+                session.PeakResidentKb(), minimalKb);
     }
     session.Write("N\r");
     if (!session.WaitFor(kPairPrompt, 10)) {
