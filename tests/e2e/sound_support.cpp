@@ -49,11 +49,17 @@ DiskAudio::DiskAudio() {
   path_ = pattern;
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
+  // The driver's own pause between blocks is a whole number of milliseconds less than a block;
+  // with the rendering and the write on top, a slow build's device would run slower than the
+  // clock and lose its backlog, as a slow device must. Without that pause the device is paced
+  // by the speaker alone, by the clock, and every sample it is given can be counted.
+  setenv("SDL_DISKAUDIODELAY", "0", 1);
 }
 
 DiskAudio::~DiskAudio() {
   unsetenv("SDL_AUDIODRIVER");
   unsetenv("SDL_DISKAUDIOFILE");
+  unsetenv("SDL_DISKAUDIODELAY");
   unlink(path_.c_str());
 }
 
