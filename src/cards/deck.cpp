@@ -11,12 +11,14 @@ void InitDeck(Deck& deck) {
   }
 }
 
-void ShuffleDeck(Deck& deck, RandomState& random, Clock& clock) {
-  SeedRandom(random, TimeOfDay(clock));
-  ShuffleFromState(deck, random);
-}
-
-void ShuffleFromState(Deck& deck, RandomState& random) {
+std::uint32_t ShuffleDeck(Deck& deck, RandomState& random, Clock& clock,
+                          std::optional<std::uint32_t> deal) {
+  if (deal) {
+    random.bits = *deal % kRandomModulus;
+  } else {
+    SeedRandom(random, TimeOfDay(clock));
+  }
+  const std::uint32_t dealNumber = random.bits;
   const int n = Deck::UpperBound();
   for (std::int16_t i = 1; i <= n; ++i) {
     const float r = NextRandom(random);
@@ -25,6 +27,7 @@ void ShuffleFromState(Deck& deck, RandomState& random) {
     const auto j = static_cast<std::int16_t>(std::nearbyint(sum));
     std::swap(deck.At(i), deck.At(j));
   }
+  return dealNumber;
 }
 
 }  // namespace duo::cards

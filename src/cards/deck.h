@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "cards/random.h"
 #include "console/ports.h"
@@ -21,11 +22,10 @@ struct Deck {
 
 // Pack order: position i holds card number i.
 void InitDeck(Deck& deck);
-// Reseeds `random` from the time of day, then exchanges every position with one drawn from the
-// whole deck, so exactly 52 values are drawn.
-void ShuffleDeck(Deck& deck, RandomState& random, Clock& clock);
-// The shuffle's exchanges alone, from the state as it is: the state right after the seeding is
-// the deal number.
-void ShuffleFromState(Deck& deck, RandomState& random);
+// Reseeds `random` from the time of day (or sets it to `deal`, where a deal is asked for), then
+// exchanges every position with one drawn from the whole deck, so exactly 52 values are drawn.
+// Returns the deal number: the state right after the seeding, which fixes the whole deal.
+std::uint32_t ShuffleDeck(Deck& deck, RandomState& random, Clock& clock,
+                          std::optional<std::uint32_t> deal = std::nullopt);
 
 }  // namespace duo::cards

@@ -1,5 +1,7 @@
 #include "play/deal.h"
 
+#include <utility>
+
 #include "play/outcome.h"
 #include "play/pair_claim.h"
 #include "table/card_face.h"
@@ -7,21 +9,11 @@
 
 namespace duo {
 
-void ShuffleForDeal(Game& game) {
-  if (game.firstDeal) {
-    game.random.bits = *game.firstDeal & kLargestDeal;
-    game.firstDeal.reset();
-  } else {
-    cards::SeedRandom(game.random, cards::TimeOfDay(game.clock));
-  }
-  const std::uint32_t deal = game.random.bits;
+void PlayGame(Game& game) {
+  const std::uint32_t deal = cards::ShuffleDeck(game.values.deck, game.random, game.clock,
+                                                std::exchange(game.firstDeal, std::nullopt));
   game.log.push_back(DealRecord{.deal = deal});
   game.console.ShowDealNumber(deal);
-  cards::ShuffleFromState(game.values.deck, game.random);
-}
-
-void PlayGame(Game& game) {
-  ShuffleForDeal(game);
   DrawTableScreen(game.console);
   DealCards(game);
 }

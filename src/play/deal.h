@@ -8,10 +8,9 @@ namespace duo {
 
 inline constexpr float kPlayableCards = 40;
 
-// Seeds the random source (from the deal asked for, once, or else from the time of day), logs
-// the deal and tells the display its number, then shuffles the Deck.
-void ShuffleForDeal(Game& game);
-// One game: shuffle, table screen, deal. Returns with the finished table on the screen.
+// One game: shuffle (from the deal asked for, once, or else from the time of day; the deal is
+// logged and its number told to the display), table screen, deal. Returns with the finished
+// table on the screen.
 void PlayGame(Game& game);
 // Deals Deck positions 1 to 52 until an outcome has been shown.
 void DealCards(Game& game);

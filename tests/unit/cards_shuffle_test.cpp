@@ -116,11 +116,11 @@ TEST(DealNumbers, ADealNumberFixesTheDeck) {
       {16777215, {1, 6, 50, 48, 11, 13, 9, 7}},
   };
   for (const Case& c : cases) {
+    test::FakeClock clock;
     RandomState random;
-    random.bits = c.deal;
     Deck deck;
     InitDeck(deck);
-    ShuffleFromState(deck, random);
+    EXPECT_EQ(ShuffleDeck(deck, random, clock, c.deal), c.deal);
     EXPECT_EQ(std::vector<int>(deck.cards.begin(), deck.cards.begin() + 8), c.top) << c.deal;
   }
 }
