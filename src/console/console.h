@@ -68,7 +68,6 @@ class Console {
   int scrolls_ = 0;    // rows scrolled so far, so that a line being typed can follow its echo
   bool dirty_ = true;  // the model has changed since the display last showed it
   std::uint32_t changedRows_ = kAllRows;  // rows written since the display last showed them
-  static constexpr std::uint32_t kAllRows = (1u << kScreenRows) - 1;
 
   // The tone timeline: the end of the tone last queued, and the series it belongs to. A series
   // is timed from its start and the running total of its ticks, so its length does not drift.

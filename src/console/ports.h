@@ -11,6 +11,9 @@ namespace duo {
 
 // Shows the cell model. Show is called before the program blocks (on a key or a tone) and
 // whenever the model must be visible; an implementation redraws only what changed.
+// Every row of the screen, as Display::ShowRows names rows.
+inline constexpr std::uint32_t kAllRows = (1u << kScreenRows) - 1;
+
 class Display {
  public:
   virtual ~Display() = default;
@@ -58,9 +61,8 @@ class Clock {
   virtual ~Clock() = default;
   // Steady time in seconds from an arbitrary start; never jumps with the time of day.
   virtual double Now() = 0;
-  // Sleeps until Now() >= t, or until wakeFd (when not -1) is readable. Never spins.
-  // May throw SessionEnd when a signal ends the program.
-  virtual void WaitUntil(double t, int wakeFd = -1) = 0;
+  // Sleeps until Now() >= t. Never spins. May throw SessionEnd when a signal ends the program.
+  virtual void WaitUntil(double t) = 0;
   virtual TimeOfDay TimeOfDayNow() = 0;
 };
 

@@ -3,13 +3,6 @@
 #include <algorithm>
 
 namespace duo::raster {
-namespace {
-
-bool CursorOn(const Screen& screen, bool lit, int row, int column) {
-  return lit && screen.cursorVisible && CursorCell(screen) == CellPlace{row, column};
-}
-
-}  // namespace
 
 Canvas::Canvas() : rgba_(static_cast<std::size_t>(kImageBytes)) {
   RenderScreen(shown_, lit_, rgba_);

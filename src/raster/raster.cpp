@@ -61,13 +61,16 @@ CellPlace CursorCell(const Screen& screen) {
           std::clamp(screen.cursorColumn, 1, kScreenColumns)};
 }
 
+bool CursorOn(const Screen& screen, bool cursorLit, int row, int column) {
+  return cursorLit && screen.cursorVisible && CursorCell(screen) == CellPlace{row, column};
+}
+
 void RenderCell(const Screen& screen, int row, int column, bool cursorLit,
                 std::span<std::uint8_t> rgba) {
   const Cell& cell = screen.At(row, column);
   const Rgba ink = ColourOf(cell.foreground & kForegroundMask);
   const Rgba paper = ColourOf(cell.background & kBackgroundMask);
-  const bool cursorHere =
-      cursorLit && screen.cursorVisible && CursorCell(screen) == CellPlace{row, column};
+  const bool cursorHere = CursorOn(screen, cursorLit, row, column);
   const Rgba cursorInk = ColourOf(screen.cursorForeground & kForegroundMask);
   const bool repeat = RepeatsEighthColumn(cell.code);
   const auto glyph = GlyphRows(cell.code);

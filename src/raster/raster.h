@@ -43,5 +43,7 @@ struct CellPlace {
   friend bool operator==(const CellPlace&, const CellPlace&) = default;
 };
 CellPlace CursorCell(const Screen& screen);
+// Whether the underline cursor is drawn in the cell (row, column).
+bool CursorOn(const Screen& screen, bool cursorLit, int row, int column);
 
 }  // namespace duo::raster

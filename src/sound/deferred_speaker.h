@@ -8,8 +8,9 @@
 
 namespace duo {
 
-// Opens its speaker at the first sound, so that starting the audio library never holds up the
-// first screen. Before then nothing sounds, so there is nothing to stop.
+// Opens its speaker at the first sound, so that the device's keeper thread (and with it the
+// memory a thread takes) costs nothing until a sound needs it, and a run that plays none starts
+// none. Before then nothing sounds, so there is nothing to stop.
 class DeferredSpeaker : public Speaker {
  public:
   using Opener = std::function<std::unique_ptr<Speaker>()>;

@@ -71,9 +71,11 @@ void FillBlockOf(void* context, std::int16_t* out, std::size_t count) {
 template <typename Step>
 auto Unlocked(std::unique_lock<std::mutex>& lock, Step step) {
   lock.unlock();
-  auto result = step();
-  lock.lock();
-  return result;
+  struct Relock {
+    std::unique_lock<std::mutex>& lock;
+    ~Relock() { lock.lock(); }
+  } relock{lock};
+  return step();
 }
 
 // Opens the device; false when the keeper's work is over (no device, or abandoned).
@@ -86,10 +88,7 @@ bool OpenDevice(Keeper& keeper, std::unique_lock<std::mutex>& lock) {
   if (keeper.state != State::Opening) {
     // Given up at the deadline, or the speaker is gone: the device is not used.
     if (opened) {
-      Unlocked(lock, [&] {
-        keeper.device->Close();
-        return true;
-      });
+      Unlocked(lock, [&] { keeper.device->Close(); });
     }
     return false;
   }
@@ -101,19 +100,13 @@ bool OpenDevice(Keeper& keeper, std::unique_lock<std::mutex>& lock) {
   keeper.feed.UseFormat(obtained.rate, obtained.blockFrames);
   keeper.idle = false;
   keeper.state = State::Open;
-  Unlocked(lock, [&] {
-    keeper.device->Play();
-    return true;
-  });
+  Unlocked(lock, [&] { keeper.device->Play(); });
   return true;
 }
 
 void CloseDevice(Keeper& keeper, std::unique_lock<std::mutex>& lock) {
   keeper.idle = false;
-  Unlocked(lock, [&] {
-    keeper.device->Close();
-    return true;
-  });
+  Unlocked(lock, [&] { keeper.device->Close(); });
   keeper.state = State::Closed;
   if (keeper.feed.HasSound()) {
     // A sound came while the device was closing.
@@ -141,10 +134,7 @@ void RunKeeper(std::shared_ptr<Keeper> keeper) {
     }
   }
   if (keeper->state == State::Open) {
-    Unlocked(lock, [&] {
-      keeper->device->Close();
-      return true;
-    });
+    Unlocked(lock, [&] { keeper->device->Close(); });
   }
 }
 

@@ -34,7 +34,7 @@ void ToneFeed::Start(const Tone& tone) {
   ScheduledTone placed{tone.frequency, SampleAt(tone.start, rate) + delay_,
                        SampleAt(tone.end, rate) + delay_};
   if (placed.start != lastEnd_) {
-    // Not back to back with the last tone: a new group, a block after its time.
+    // Not back to back with the last tone: a new group, kAheadBlocks blocks after its time.
     delay_ = kAheadBlocks * blockFrames_;
     placed = {tone.frequency, SampleAt(tone.start, rate) + delay_,
               SampleAt(tone.end, rate) + delay_};
@@ -82,11 +82,6 @@ void ToneFeed::Bell() {
 std::int64_t ToneFeed::Position() {
   std::lock_guard lock(mutex_);
   return renderer_.Position();
-}
-
-int ToneFeed::Rate() {
-  std::lock_guard lock(mutex_);
-  return renderer_.Rate();
 }
 
 bool ToneFeed::HasSound() {

@@ -31,7 +31,6 @@ class ToneFeed {
   void Bell();
   // The next sample the device gets, on the timeline where the clock's time t is SampleAt(t).
   std::int64_t Position();
-  int Rate();
   // Whether any tone waits or sounds.
   bool HasSound();
   // How long before a tone's end the next must be queued so that no gap is heard.

@@ -76,11 +76,10 @@ void ToneRenderer::StartTone(const ScheduledTone& tone) {
     phase_ = 0;
   }
   soundingUntil_ = tone.end;
-  // The odd harmonics k with k * frequency below half the rate.
+  // The odd harmonics k with k * frequency below half the rate: k = 1, 3, ... up to `below`.
   const std::int64_t below = (rate_ - 1) / (2 * static_cast<std::int64_t>(tone.frequency));
-  harmonics_ = static_cast<int>(below % 2 == 0 ? below - 1 : below);
-  const auto terms = static_cast<std::size_t>((harmonics_ + 1) / 2);
-  while (weights_.size() < terms) {
+  terms_ = static_cast<std::size_t>((below + 1) / 2);
+  while (weights_.size() < terms_) {
     const double k = static_cast<double>(2 * weights_.size() + 1);
     weights_.push_back(kAmplitude * 4 / (std::numbers::pi * k));
   }
@@ -98,15 +97,14 @@ double ToneRenderer::Gain(const ScheduledTone& tone) const {
   return s * s;
 }
 
-// The sum of the odd harmonics up to harmonics_ at phase_, each sine from the two before it.
+// The sum of the first terms_ odd harmonics at phase_, each sine from the two before it.
 double ToneRenderer::Wave() const {
   const double x = 2 * std::numbers::pi * phase_;
   const double twiceCos = 2 * std::cos(2 * x);
   double sine = std::sin(x);
   double before = -sine;
   double sum = 0;
-  const auto terms = static_cast<std::size_t>((harmonics_ + 1) / 2);
-  for (std::size_t j = 0; j < terms; ++j) {
+  for (std::size_t j = 0; j < terms_; ++j) {
     sum += weights_[j] * sine;
     const double next = twiceCos * sine - before;
     before = sine;

@@ -58,7 +58,7 @@ class ToneRenderer {
   double phase_ = 0;                // in cycles, at the sample Render writes next
   std::int64_t groupStart_ = 0;     // where the sounding group of back-to-back tones began
   std::int64_t soundingUntil_ = 0;  // the end of the last tone that has sounded
-  int harmonics_ = 0;               // the highest odd harmonic of the sounding tone
+  std::size_t terms_ = 0;           // the odd harmonics of the sounding tone below half the rate
   std::vector<double> weights_;     // 1/k of each odd harmonic k, with the level of the square
   std::deque<ScheduledTone> tones_;
 };

@@ -1,29 +1,13 @@
 #include "terminal/cell_writer.h"
 
-#include <curses.h>
-
-#include <climits>
-#include <cwchar>
 #include <utility>
 #include <vector>
 
+#include "terminal/glyphs.h"
+#include "terminal/terminfo.h"
+
 namespace duo {
 namespace {
-
-std::string Filled(const std::string& capability, int first, int second = 0) {
-  if (capability.empty()) {
-    return {};
-  }
-  const char* filled = tiparm(capability.c_str(), first, second);
-  return filled != nullptr ? std::string(filled) : std::string();
-}
-
-std::string Encoded(wchar_t glyph) {
-  std::mbstate_t state{};
-  char bytes[MB_LEN_MAX];
-  const std::size_t length = std::wcrtomb(bytes, glyph, &state);
-  return length == static_cast<std::size_t>(-1) ? std::string("?") : std::string(bytes, length);
-}
 
 // Two colours of the usual ECMA-48 form ("\033[34m" and "\033[47m") go as one SGR sequence
 // ("\033[34;47m"); any other form goes as it is, one after the other.
@@ -173,13 +157,6 @@ std::size_t CellWriter::MoveCost(int row, int column) const {
   return Move(row, column).size();
 }
 
-std::size_t CellWriter::PutCost(int row, int column, const Drawn& cell) const {
-  CellWriter trial = *this;
-  trial.out_.clear();
-  trial.Put(row, column, cell);
-  return trial.out_.size();
-}
-
 // A blank needs its background (and, without colours, its reverse video) and nothing else, so
 // the foreground and bold in force stay for the next character that needs them.
 void CellWriter::SetPen(const Drawn& cell) {
@@ -226,7 +203,12 @@ void CellWriter::Put(int row, int column, const Drawn& cell) {
   }
   MoveTo(row, column);
   SetPen(cell);
-  out_ += cell.Blank() ? std::string(" ") : Encoded(cell.glyph);
+  // Glyphs other than ASCII come only where the terminal's character set is UTF-8.
+  if (cell.Blank()) {
+    out_ += ' ';
+  } else {
+    AppendUtf8(out_, static_cast<char32_t>(cell.glyph));
+  }
   if (!lastColumn) {
     column_ = column + 1;
   } else if (strings_.wrapsAfterLastColumn) {

@@ -71,8 +71,6 @@ class CellWriter {
   void EndUpdateAt(int row, int column);
   // The bytes MoveTo would send now.
   std::size_t MoveCost(int row, int column) const;
-  // The bytes Put would send now, the move included.
-  std::size_t PutCost(int row, int column, const Drawn& cell) const;
   // Blanks `count` cells from `column` in the look of `blank` with one erase, where the terminal
   // erases in the background in force and that is shorter than writing them; `toLineEnd` says the
   // cells run to the terminal's last column. The cursor stays where the erase starts. Returns

@@ -59,8 +59,6 @@ bool LineFeedKeepsColumn() {
 // The most cells the cursor is taken over by writing them, on its way to its place.
 constexpr int kBridgedCells = 4;
 
-constexpr std::uint32_t kAllRows = (1u << kScreenRows) - 1;
-
 bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr &&
@@ -347,11 +345,7 @@ void CursesDisplay::DrawRow(int row) {
       const bool toLineEnd = end == kScreenColumns && placement_.left + kScreenColumns == COLS;
       if (writer_->Erase(terminalRow, placement_.left + column - 1, end - column + 1, cell,
                          toLineEnd)) {
-        next = end + 1;
-        while (next <= kScreenColumns && !changed(next)) {
-          ++next;
-        }
-        column = next;
+        column = end + 1;
         continue;
       }
     }
@@ -372,14 +366,12 @@ void CursesDisplay::DrawRow(int row) {
 // the cursor over them.
 void CursesDisplay::Bridge(int row, int from, int to) {
   const int terminalRow = placement_.top + row - 1;
-  std::size_t rewrite = 0;
   CellWriter trial = *writer_;
+  trial.Take();
   for (int column = from; column < to; ++column) {
-    const Drawn cell = DrawnOf(model_.At(row, column));
-    rewrite += trial.PutCost(terminalRow, placement_.left + column - 1, cell);
-    trial.Put(terminalRow, placement_.left + column - 1, cell);
+    trial.Put(terminalRow, placement_.left + column - 1, DrawnOf(model_.At(row, column)));
   }
-  if (rewrite < writer_->MoveCost(terminalRow, placement_.left + to - 1)) {
+  if (trial.Take().size() < writer_->MoveCost(terminalRow, placement_.left + to - 1)) {
     for (int column = from; column < to; ++column) {
       writer_->Put(terminalRow, placement_.left + column - 1, DrawnOf(model_.At(row, column)));
     }

@@ -5,13 +5,13 @@
 
 namespace duo {
 
-// The steady clock, waits that sleep in ppoll (woken by a signal, the terminal closing or the
-// caller's descriptor), and the time of day from the system clock.
+// The steady clock, waits that sleep in ppoll (woken by a signal or the terminal closing), and
+// the time of day from the system clock.
 class RealClock : public Clock {
  public:
   explicit RealClock(SignalResponder& responder) : responder_(responder) {}
   double Now() override;
-  void WaitUntil(double t, int wakeFd = -1) override;
+  void WaitUntil(double t) override;
   TimeOfDay TimeOfDayNow() override;
 
  private:

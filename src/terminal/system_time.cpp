@@ -1,5 +1,6 @@
 #include "terminal/system_time.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace duo {
@@ -10,6 +11,11 @@ constexpr double kNanosecondsPerSecond = 1e9;
 constexpr long kNanosecondsPerHundredth = 10'000'000;
 
 }  // namespace
+
+double SteadySeconds() {
+  const auto since = std::chrono::steady_clock::now().time_since_epoch();
+  return std::chrono::duration<double>(since).count();
+}
 
 TimeOfDay LocalTimeOfDay() {
   timespec now{};

@@ -67,13 +67,16 @@ std::string TerminalResetSequence() {
   return Capability("rmcup") + Capability("cnorm") + Capability("sgr0") + Capability("rmkx");
 }
 
-std::string CursorToLastRow(int rows) {
-  const char* move = tigetstr("cup");
-  if (!Has(move) || rows <= 0) {
+std::string Filled(const std::string& capability, int first, int second) {
+  if (capability.empty()) {
     return {};
   }
-  const char* moved = tiparm(move, rows - 1, 0);
-  return moved != nullptr ? std::string(moved) : std::string();
+  const char* filled = tiparm(capability.c_str(), first, second);
+  return filled != nullptr ? std::string(filled) : std::string();
+}
+
+std::string CursorToLastRow(int rows) {
+  return rows > 0 ? Filled(Capability("cup"), rows - 1, 0) : std::string();
 }
 
 }  // namespace duo

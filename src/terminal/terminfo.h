@@ -8,6 +8,9 @@ namespace duo {
 // the terminal has none. Needs the terminal to have been set up.
 std::string Capability(const char* name);
 
+// `capability` with its parameters filled in (tiparm); empty for an empty one.
+std::string Filled(const std::string& capability, int first = 0, int second = 0);
+
 // The current terminal's sequence that leaves the alternate screen, shows the cursor, resets the
 // colours and attributes and puts the keypad back in its normal mode; what the terminal is given
 // back with by hand. Needs the terminal to have been set up.

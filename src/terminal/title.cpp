@@ -45,20 +45,12 @@ bool Contains(const std::array<std::string_view, N>& names, std::string_view nam
   return false;
 }
 
-std::string WithColumnZero(const std::string& capability) {
-  if (capability.find('%') == std::string::npos) {
-    return capability;
-  }
-  const char* filled = tiparm(capability.c_str(), 0);
-  return filled != nullptr ? std::string(filled) : std::string();
-}
-
 TitleFacts ReadFacts() {
   const char* term = std::getenv("TERM");
   TitleFacts facts;
   facts.term = term != nullptr ? term : "";
   facts.statusLine = tigetflag("hs") > 0;
-  facts.toStatusLine = WithColumnZero(Capability("tsl"));
+  facts.toStatusLine = Filled(Capability("tsl"), 0);
   facts.fromStatusLine = Capability("fsl");
   facts.disableStatusLine = Capability("dsl");
   facts.xtermTitle = tigetflag("XT") > 0;

@@ -12,7 +12,7 @@ double WebClock::Now() {
   return emscripten_get_now() / 1000.0;
 }
 
-void WebClock::WaitUntil(double t, int) {
+void WebClock::WaitUntil(double t) {
   // A timer may fire a little before the clock reaches the time asked for: wait again for the rest.
   for (double now = Now(); now < t; now = Now()) {
     duo_web_sleep(std::max(1.0, (t - now) * 1000.0));

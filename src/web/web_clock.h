@@ -9,8 +9,7 @@ namespace duo::web {
 class WebClock : public Clock {
  public:
   double Now() override;
-  // There are no file descriptors in the page: `wakeFd` is never anything but -1.
-  void WaitUntil(double t, int wakeFd = -1) override;
+  void WaitUntil(double t) override;
   TimeOfDay TimeOfDayNow() override;
 };
 

@@ -77,6 +77,11 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
+SDL_Texture* CreatePicture(SDL_Renderer* renderer) {
+  return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                           raster::kImageWidth, raster::kImageHeight);
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow() {
@@ -93,8 +98,7 @@ SdlWindow::SdlWindow() {
   }
   // Nearest-pixel scaling keeps the font's pixels sharp, as a monitor shows a text screen.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                               raster::kImageWidth, raster::kImageHeight);
+  texture_ = CreatePicture(renderer_);
   if (texture_ == nullptr) {
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
@@ -106,6 +110,11 @@ SdlWindow::~SdlWindow() {
   SDL_DestroyTexture(texture_);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
+}
+
+void SdlWindow::RenewPicture() {
+  SDL_DestroyTexture(texture_);
+  texture_ = CreatePicture(renderer_);
 }
 
 void SdlWindow::Upload(std::span<const std::uint8_t> rgba, int first, int end) {

@@ -25,7 +25,8 @@ class SdlWindow {
   void Present();
   void ToggleFullScreen();
   void SetTitle(const std::string& title);
-  std::uint32_t Id() const { return SDL_GetWindowID(window_); }
+  // Makes the texture again, blank, after the renderer's device was reset and took it along.
+  void RenewPicture();
   // The descriptor that becomes readable when the window system has news (the X or Wayland
   // connection), or -1 when the video driver has none to show.
   int ConnectionFd() const;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 
 #include "raster/raster.h"
@@ -16,7 +15,7 @@ namespace {
 
 constexpr int kSignalStatusBase = 128;
 // Without a connection to watch (a video driver that shows none), SDL's own wait is used in
-// slices this long, so that signals and the caller's descriptor are still seen.
+// slices this long, so that signals are still seen.
 constexpr double kSliceSeconds = 0.05;
 
 bool IsEnter(SDL_Keycode key) {
@@ -27,12 +26,14 @@ bool IsEnter(SDL_Keycode key) {
 
 WindowLoop::WindowLoop(SdlWindow& window)
     : window_(window), connectionFd_(window.ConnectionFd()), blinkStart_(Now()) {
+  // A new texture's pixels are undefined on some renderers, and the canvas tells only the rows
+  // that change from its blank picture: the blank goes up once, whole.
+  window_.Upload(canvas_.Pixels(), 0, raster::kImageHeight);
   SDL_StartTextInput();
 }
 
 double WindowLoop::Now() {
-  const auto since = std::chrono::steady_clock::now().time_since_epoch();
-  return std::chrono::duration<double>(since).count();
+  return SteadySeconds();
 }
 
 void WindowLoop::Show(const Screen& screen) {
@@ -41,7 +42,7 @@ void WindowLoop::Show(const Screen& screen) {
 }
 
 Key WindowLoop::NextKey() {
-  Wait(kForever, -1, true);
+  Wait(kForever, true);
   Key key = keys_.front();
   keys_.pop_front();
   return key;
@@ -52,14 +53,14 @@ void WindowLoop::DropTypedKeys() {
   keys_.clear();
 }
 
-void WindowLoop::WaitUntil(double t, int wakeFd) {
-  Wait(t, wakeFd, false);
+void WindowLoop::WaitUntil(double t) {
+  Wait(t, false);
 }
 
 // The order matters: drawing talks to the window system, which may read its events into the
 // client library's queue, so the events are taken after drawing and the connection is slept on
 // only once a pass has found none.
-WindowLoop::Woke WindowLoop::Wait(double deadline, int wakeFd, bool forKey) {
+void WindowLoop::Wait(double deadline, bool forKey) {
   for (;;) {
     Respond();
     Refresh();
@@ -70,40 +71,34 @@ WindowLoop::Woke WindowLoop::Wait(double deadline, int wakeFd, bool forKey) {
       throw SessionEnd{0};
     }
     if (forKey && !keys_.empty()) {
-      return Woke::Key;
+      return;
     }
     const double now = Now();
     if (now >= deadline) {
-      return Woke::Time;
+      return;
     }
     const double until = screen_.cursorVisible ? std::min(deadline, NextBlink(now)) : deadline;
-    if (Sleep(until, wakeFd)) {
-      Respond();
-      return Woke::WakeFd;
-    }
+    Sleep(until);
   }
 }
 
-// True when wakeFd became readable.
-bool WindowLoop::Sleep(double until, int wakeFd) {
+void WindowLoop::Sleep(double until) {
   const double left = std::max(until - Now(), 0.0);
-  timespec timeout = RelativeTimeout(left);
-  const timespec* limit = std::isfinite(left) ? &timeout : nullptr;
+  timespec timeout{};
+  const timespec* limit = nullptr;  // no deadline: until something comes
   if (connectionFd_ < 0) {
     const int slice = static_cast<int>(std::ceil(std::min(left, kSliceSeconds) * 1000));
     SDL_WaitEventTimeout(nullptr, slice);
-    timeout = {};
+    limit = &timeout;  // SDL has waited: only a look at the descriptors is left
+  } else if (std::isfinite(left)) {
+    timeout = RelativeTimeout(left);
     limit = &timeout;
   }
-  std::array<pollfd, 3> watched = {pollfd{SignalWakeFd(), POLLIN, 0},
-                                   pollfd{connectionFd_, POLLIN, 0}, pollfd{wakeFd, POLLIN, 0}};
-  if (ppoll(watched.data(), watched.size(), limit, nullptr) <= 0) {
-    return false;
-  }
-  if (watched[0].revents != 0) {
+  std::array<pollfd, 2> watched = {pollfd{SignalWakeFd(), POLLIN, 0},
+                                   pollfd{connectionFd_, POLLIN, 0}};
+  if (ppoll(watched.data(), watched.size(), limit, nullptr) > 0 && watched[0].revents != 0) {
     DrainSignalWake();
   }
-  return wakeFd >= 0 && watched[2].revents != 0;
 }
 
 void WindowLoop::Respond() {
@@ -145,7 +140,11 @@ void WindowLoop::Handle(const SDL_Event& event) {
       HandleText(event.text.text);
       break;
     case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
+      presentNeeded_ = true;
+      break;
+    case SDL_RENDER_DEVICE_RESET:  // the texture went with the device
+      window_.RenewPicture();
+      window_.Upload(canvas_.Pixels(), 0, raster::kImageHeight);
       presentNeeded_ = true;
       break;
     default:

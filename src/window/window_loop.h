@@ -13,11 +13,11 @@
 
 namespace duo {
 
-// The window front's one place of waiting. Every wait (for a key, for a time, for the speaker's
-// descriptor) sleeps in ppoll on the window system's connection, the signal pipe and the
-// caller's descriptor, and on waking takes in SDL's events: keys are queued, a closed window or
-// an ending signal ends the session, and what must be seen is drawn and presented. Nothing is
-// drawn unless a cell or the cursor changed, or the window must be shown again.
+// The window front's one place of waiting. Every wait (for a key, for a time) sleeps in ppoll on
+// the window system's connection and the signal pipe, and on waking takes in SDL's events: keys are
+// queued, a closed window or an ending signal ends the session, and what must be seen is drawn and
+// presented. Nothing is drawn unless a cell or the cursor changed, or the window must be shown
+// again.
 class WindowLoop {
  public:
   explicit WindowLoop(SdlWindow& window);
@@ -28,22 +28,22 @@ class WindowLoop {
   // signal ends the program (128 + the signal).
   Key NextKey();
   void DropTypedKeys();
-  // Sleeps until Now() >= t or wakeFd (when not -1) is readable; throws as NextKey.
-  void WaitUntil(double t, int wakeFd);
+  // Sleeps until Now() >= t; throws as NextKey.
+  void WaitUntil(double t);
   static double Now();
 
  private:
   static constexpr double kForever = std::numeric_limits<double>::infinity();
-  enum class Woke { Time, WakeFd, Key };
 
-  Woke Wait(double deadline, int wakeFd, bool forKey);
+  // Returns at the deadline or (forKey) when a key is queued.
+  void Wait(double deadline, bool forKey);
   void Respond();
   bool Pump();
   void Handle(const SDL_Event& event);
   void HandleKey(const SDL_KeyboardEvent& key);
   void HandleText(const char* text);
   void Refresh();
-  bool Sleep(double until, int wakeFd);
+  void Sleep(double until);
   bool CursorLit(double now) const;
   double NextBlink(double now) const;
 

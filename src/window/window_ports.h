@@ -36,7 +36,7 @@ class WindowClock : public Clock {
  public:
   explicit WindowClock(WindowLoop& loop) : loop_(loop) {}
   double Now() override { return WindowLoop::Now(); }
-  void WaitUntil(double t, int wakeFd = -1) override { loop_.WaitUntil(t, wakeFd); }
+  void WaitUntil(double t) override { loop_.WaitUntil(t); }
   TimeOfDay TimeOfDayNow() override;
 
  private:

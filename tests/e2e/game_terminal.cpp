@@ -28,16 +28,15 @@ std::string Quote(const std::string& text) {
   return "'" + text + "'";
 }
 
-// `faketime` itself forks and is killed by Ctrl-C before the game can report its own status, so
-// the library it preloads is preloaded here directly, with the settings it would pass. A build
-// with AddressSanitizer refuses to start behind a preloaded library unless told not to check.
-// Nor is the leak check run at the exit of a sanitized game: a game ended within a second of a
-// sound leaves the audio library's memory and threads as they are, and the check's stopping of
-// those threads fails under the preloaded library. The unit tests check the game's own memory.
+// The model's time of day as shell assignments.
 std::string FixedTimeOfDay() {
-  return "LD_PRELOAD='/usr/$LIB/faketime/libfaketime.so.1' FAKETIME='2026-12-22 12:34:56.50' "
-         "FAKETIME_DONT_FAKE_MONOTONIC=1 TZ=UTC "
-         "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0";
+  std::string assignments;
+  for (const std::string& setting : ModelTimeOfDay()) {
+    const std::size_t equals = setting.find('=');
+    assignments += (assignments.empty() ? "" : " ") + setting.substr(0, equals + 1) +
+                   Quote(setting.substr(equals + 1));
+  }
+  return assignments;
 }
 
 std::vector<std::string> Mismatch(const ModelRun& model, const Snapshot& shot,

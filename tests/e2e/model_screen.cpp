@@ -56,6 +56,12 @@ void CompareColours(int row, int column, const Cell& want, const PaneCell& got,
 
 }  // namespace
 
+std::vector<std::string> ModelTimeOfDay() {
+  return {"LD_PRELOAD=/usr/$LIB/faketime/libfaketime.so.1", "FAKETIME=2026-12-22 12:34:56.50",
+          "FAKETIME_DONT_FAKE_MONOTONIC=1", "TZ=UTC",
+          "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
+}
+
 ModelRun RunModel(std::string_view keys, std::optional<std::uint32_t> firstDeal) {
   test::FakeClock clock;
   test::MemoryDisplay display;

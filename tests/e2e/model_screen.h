@@ -21,6 +21,17 @@ struct ModelRun {
   DealLog log;           // the games dealt, as far as the keys went
 };
 
+// The environment, as NAME=VALUE, that gives the real program the model's time of day. `faketime`
+// itself forks and is killed by a signal meant for the game before the game can report its own
+// status, so the library it preloads is preloaded directly, with the settings it would pass
+// ($LIB is the dynamic loader's). A build with AddressSanitizer refuses to start behind a
+// preloaded library unless told not to check. Nor is the leak check run at the exit of a
+// sanitized game: a game ended within a second of a sound leaves the audio library's memory and
+// threads as they are, the window system's libraries keep theirs for the process's life, and the
+// check's stopping of those threads fails under the preloaded library. The unit tests check the
+// game's own memory.
+std::vector<std::string> ModelTimeOfDay();
+
 // `keys` in the scripted keyboard's notation: '\r' is ENTER, '\b' Backspace. The first game is
 // deal `firstDeal` when one is given, as with --deal.
 ModelRun RunModel(std::string_view keys, std::optional<std::uint32_t> firstDeal = std::nullopt);

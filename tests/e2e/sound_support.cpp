@@ -18,13 +18,9 @@ double SteadyClock::Now() {
       .count();
 }
 
-void SteadyClock::WaitUntil(double t, int wakeFd) {
+void SteadyClock::WaitUntil(double t) {
   for (double left = t - Now(); left > 0; left = t - Now()) {
-    pollfd entry{wakeFd, POLLIN, 0};
-    int ms = static_cast<int>(std::ceil(left * 1000));
-    if (poll(&entry, wakeFd >= 0 ? 1 : 0, ms) > 0) {
-      return;
-    }
+    poll(nullptr, 0, static_cast<int>(std::ceil(left * 1000)));
   }
 }
 

@@ -21,7 +21,7 @@ inline constexpr int kDiskRate = 48000;  // the format the speaker asks for: 16-
 class SteadyClock : public Clock {
  public:
   double Now() override;
-  void WaitUntil(double t, int wakeFd = -1) override;
+  void WaitUntil(double t) override;
   TimeOfDay TimeOfDayNow() override { return {}; }
 };
 

@@ -45,21 +45,12 @@ std::string CommandOutput(const std::string& command) {
   return out;
 }
 
-// As the tmux tests do: faketime's library preloaded with the settings `faketime` would pass.
 std::vector<std::string> GameEnvironment(const std::string& display, const std::string& home) {
-  std::vector<std::string> environment = {
-      "PATH=/usr/local/bin:/usr/bin:/bin",
-      "HOME=" + home,
-      "LANG=C.UTF-8",
-      "SDL_AUDIODRIVER=dummy",
-      "LD_PRELOAD=/usr/$LIB/faketime/libfaketime.so.1",  // $LIB: the loader fills it in
-      "FAKETIME=2026-12-22 12:34:56.50",
-      "FAKETIME_DONT_FAKE_MONOTONIC=1",
-      "TZ=UTC",
-      // At the exit of a sanitized build, the leak check finds what the window system's libraries
-      // (D-Bus, Mesa) keep for the process's life, and under the preloaded library it aborts.
-      "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0",
-  };
+  std::vector<std::string> environment = {"PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + home,
+                                          "LANG=C.UTF-8", "SDL_AUDIODRIVER=dummy"};
+  for (std::string& setting : ModelTimeOfDay()) {
+    environment.push_back(std::move(setting));
+  }
   if (!display.empty()) {
     environment.push_back("DISPLAY=" + display);
   }
@@ -224,15 +215,8 @@ std::optional<int> WindowGame::WaitForStatus(double seconds) {
   return status_;
 }
 
-std::string WindowGame::Errors() const {
-  std::ifstream in(directory_ + "/stderr");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string WindowGame::Output() const {
-  std::ifstream in(directory_ + "/stdout");
+std::string WindowGame::ReadFile(const std::string& name) const {
+  std::ifstream in(directory_ + "/" + name);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();

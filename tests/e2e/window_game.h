@@ -42,8 +42,8 @@ class WindowGame {
   void Signal(int signal);
   // The exit status, once the program has ended within `seconds`.
   std::optional<int> WaitForStatus(double seconds = kDeadlineSeconds);
-  std::string Errors() const;
-  std::string Output() const;
+  std::string Errors() const { return ReadFile("stderr"); }
+  std::string Output() const { return ReadFile("stdout"); }
   std::string Title();
 
   // Waits until the window shows, cell for cell, the model's screen; when the model waits at a
@@ -55,6 +55,7 @@ class WindowGame {
 
  private:
   std::string Xdotool(const std::string& arguments);
+  std::string ReadFile(const std::string& name) const;  // one of the files the program wrote
   std::string directory_;
   std::string display_;
   std::string window_;

@@ -197,14 +197,12 @@ ReadBack ReadCells(const Picture& picture, const Screen& model) {
         }
       }
       const Reading reading = ReadCell(colours, model.At(row, column));
+      Cell cell = reading.cell;
       if (!reading.found) {
         back.problems.push_back("row " + std::to_string(row) + " column " + std::to_string(column) +
                                 ": no glyph in the palette's colours");
-        back.cells.push_back(Cell{'?', 15, 0});
-      } else {
-        back.cells.push_back(reading.cell);
+        cell = Cell{'?', 15, 0};
       }
-      const Cell& cell = back.cells.back();
       back.grid.At(row, column) = PaneCell{Glyph(cell.code), cell.foreground, cell.background};
       if (reading.underline) {
         back.underlineRow = row;

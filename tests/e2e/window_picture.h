@@ -29,9 +29,8 @@ std::optional<Picture> ParseXwd(std::string_view dump);
 // 720 x 400 text picture where the window scales it to (its 4:3 place, centred), then matching
 // the pixels against the palette and the font's glyphs.
 struct ReadBack {
-  PaneGrid grid;            // the glyph as its UTF-8 character, colours as palette numbers
-  std::vector<Cell> cells;  // the same as code page 437 cells, row by row
-  int underlineRow = 0;     // the cell with the cursor's underline, from 1; 0 for none
+  PaneGrid grid;         // the glyph as its UTF-8 character, colours as palette numbers
+  int underlineRow = 0;  // the cell with the cursor's underline, from 1; 0 for none
   int underlineColumn = 0;
   std::vector<std::string> problems;  // pixels no cell explains
 };

@@ -1,5 +1,7 @@
 #include "support/fake_audio_device.h"
 
+#include <thread>
+
 namespace duo::test {
 
 void DeviceLog::Release() {
@@ -49,6 +51,14 @@ void FakeAudioDevice::Close() {
   log_->playing = false;
   ++log_->closes;
   log_->changed.notify_all();
+}
+
+bool Reaches(DeviceSpeaker& speaker, DeviceSpeaker::State state, double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (speaker.CurrentState() != state && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return speaker.CurrentState() == state;
 }
 
 }  // namespace duo::test

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sound/audio_device.h"
+#include "sound/device_speaker.h"
 #include "support/fakes.h"
 
 namespace duo::test {
@@ -50,5 +51,8 @@ class FakeAudioDevice : public AudioDevice {
  private:
   std::shared_ptr<DeviceLog> log_;
 };
+
+// Waits `seconds` at most for the speaker's keeper to reach `state`.
+bool Reaches(DeviceSpeaker& speaker, DeviceSpeaker::State state, double seconds = 5);
 
 }  // namespace duo::test

@@ -4,7 +4,7 @@
 
 namespace duo::test {
 
-void FakeClock::WaitUntil(double t, int) {
+void FakeClock::WaitUntil(double t) {
   waits.push_back(t);
   now = std::max(now, t + overshoot);
 }

@@ -16,7 +16,7 @@ namespace duo::test {
 class FakeClock : public Clock {
  public:
   double Now() override { return now; }
-  void WaitUntil(double t, int wakeFd = -1) override;
+  void WaitUntil(double t) override;
   TimeOfDay TimeOfDayNow() override { return timeOfDay; }
 
   double now = 1000.0;

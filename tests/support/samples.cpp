@@ -1,5 +1,7 @@
 #include "support/samples.h"
 
+#include <algorithm>
+
 namespace duo::test {
 
 int SignChanges(const std::vector<std::int16_t>& samples, std::int64_t begin, std::int64_t end) {
@@ -11,6 +13,11 @@ int SignChanges(const std::vector<std::int16_t>& samples, std::int64_t begin, st
     last = sign != 0 ? sign : last;
   }
   return changes;
+}
+
+std::int64_t FirstSound(const std::vector<std::int16_t>& samples, std::int64_t from) {
+  auto it = std::find_if(samples.begin() + from, samples.end(), [](auto s) { return s != 0; });
+  return it - samples.begin();
 }
 
 }  // namespace duo::test

@@ -11,28 +11,19 @@
 #include "sound/tone_renderer.h"
 #include "support/fake_audio_device.h"
 #include "support/fakes.h"
+#include "support/samples.h"
+#include "table/card_face.h"
 
 namespace duo {
 namespace {
 
 using test::DeviceLog;
+using test::FirstSound;
+using test::Reaches;
 using State = DeviceSpeaker::State;
 
 constexpr int kRate = 48000;
-constexpr double kClick = 0.5 / 18.2;
-
-std::int64_t FirstSound(const std::vector<std::int16_t>& samples) {
-  auto it = std::find_if(samples.begin(), samples.end(), [](auto s) { return s != 0; });
-  return it - samples.begin();
-}
-
-// Waits a few seconds at most for the speaker's keeper to reach `state`.
-bool Reaches(DeviceSpeaker& speaker, State state) {
-  for (int i = 0; i < 500 && speaker.CurrentState() != state; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return speaker.CurrentState() == state;
-}
+constexpr double kClick = kClickTicks * kTickSeconds;
 
 struct Rig {
   std::shared_ptr<DeviceLog> log = std::make_shared<DeviceLog>();
@@ -40,7 +31,7 @@ struct Rig {
   test::MemoryDisplay display;
   std::unique_ptr<DeviceSpeaker> speaker = std::make_unique<DeviceSpeaker>(
       clock, &display, std::make_unique<test::FakeAudioDevice>(log));
-  void Click() { speaker->Start({12500, clock.now, clock.now + kClick}); }
+  void Click() { speaker->Start({kClickFrequency, clock.now, clock.now + kClick}); }
 };
 
 TEST(DeviceSpeaker, ClosesAfterASecondOfSilenceAndReopensWithTheNextSoundWhole) {
@@ -63,7 +54,7 @@ TEST(DeviceSpeaker, ClosesAfterASecondOfSilenceAndReopensWithTheNextSoundWhole) 
 
   ToneRenderer alone(kRate);
   const std::int64_t length = SampleAt(kClick, kRate);
-  alone.Add({12500, 0, length});
+  alone.Add({kClickFrequency, 0, length});
   std::vector<std::int16_t> ideal(static_cast<std::size_t>(length));
   alone.Render(ideal.data(), ideal.size());
   const std::int64_t at = FirstSound(again) - FirstSound(ideal);
@@ -85,13 +76,11 @@ TEST(DeviceSpeaker, ASoundWhileClosingOpensTheDeviceAgain) {
 }
 
 TEST(DeviceSpeaker, AnOpenPastItsDeadlineGivesTheTerminalBellAndNeverHoldsTheGame) {
-  auto log = std::make_shared<DeviceLog>();
-  log->hangs = true;
+  std::shared_ptr<DeviceLog> log;
   {
     Rig rig;
-    rig.log = log;
-    rig.speaker = std::make_unique<DeviceSpeaker>(rig.clock, &rig.display,
-                                                  std::make_unique<test::FakeAudioDevice>(log));
+    log = rig.log;
+    log->hangs = true;  // read by the open, which the first sound starts
     rig.Click();
     ASSERT_TRUE(log->WaitFor([&] { return log->opens == 1; }));
     rig.speaker->Bell();

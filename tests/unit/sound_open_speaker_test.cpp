@@ -8,6 +8,7 @@
 #include "sound/device_speaker.h"
 #include "sound/open_speaker.h"
 #include "sound/silent_speaker.h"
+#include "support/fake_audio_device.h"
 #include "support/fakes.h"
 
 namespace duo {
@@ -43,9 +44,7 @@ TEST_P(NoAudioDevice, GivesTheTerminalBellAndPrintsNothing) {
   auto* device = dynamic_cast<DeviceSpeaker*>(speaker.get());
   ASSERT_NE(device, nullptr);
   speaker->Start({12500, clock.now, clock.now + 0.03});
-  for (int i = 0; i < 500 && device->CurrentState() != DeviceSpeaker::State::Failed; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  test::Reaches(*device, DeviceSpeaker::State::Failed);
   std::string printed = testing::internal::GetCapturedStderr();
   ASSERT_EQ(device->CurrentState(), DeviceSpeaker::State::Failed);
   EXPECT_EQ(printed, "");

@@ -12,17 +12,13 @@
 namespace duo {
 namespace {
 
+using test::FirstSound;
 using test::SignChanges;
 
 std::vector<std::int16_t> RenderAll(ToneRenderer& renderer, std::int64_t count) {
   std::vector<std::int16_t> out(static_cast<std::size_t>(count));
   renderer.Render(out.data(), out.size());
   return out;
-}
-
-std::int64_t FirstSound(const std::vector<std::int16_t>& samples, std::int64_t from = 0) {
-  auto it = std::find_if(samples.begin() + from, samples.end(), [](auto s) { return s != 0; });
-  return it - samples.begin();
 }
 
 struct ToneCase {

@@ -15,6 +15,7 @@
 namespace duo {
 namespace {
 
+using test::FirstSound;
 using test::SignChanges;
 
 constexpr int kRate = 48000;
@@ -36,7 +37,7 @@ class DeviceClock : public Clock {
  public:
   explicit DeviceClock(double period) : period_(period) {}
   double Now() override { return now; }
-  void WaitUntil(double t, int = -1) override {
+  void WaitUntil(double t) override {
     for (;;) {
       double at = std::max(nextAsk_, feed->DueTime(kBlock));
       if (at > t) {
@@ -95,11 +96,6 @@ struct Device {
   test::ScriptedKeyboard keyboard;
   Console console{display, keyboard, speaker};
 };
-
-std::int64_t FirstSound(const std::vector<std::int16_t>& samples, std::int64_t from = 0) {
-  auto it = std::find_if(samples.begin() + from, samples.end(), [](auto s) { return s != 0; });
-  return it - samples.begin();
-}
 
 std::int64_t EndOfSound(const std::vector<std::int16_t>& samples, std::int64_t from,
                         std::int64_t gap) {
@@ -195,7 +191,7 @@ TEST(ToneFeed, AGroupAfterSilenceSoundsWholeTwoBlocksAfterItsTime) {
   EXPECT_NEAR(EndOfSound(played, first, 3) - first, SampleAt(0.5 * kTickSeconds, kRate), 1);
 }
 
-TEST(ToneFeed, StopFadesOutAtOnceAndTheNextSeriesStartsAfresh) {
+TEST(ToneFeed, StopFadesOutAtOnce) {
   Device device(kFast);
   device.console.PlayTone(440, 9);
   device.console.PlayTone(660, 9);  // waits until the first is about to end

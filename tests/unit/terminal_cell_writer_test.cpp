@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
 
 #include "terminal/cell_writer.h"
@@ -49,7 +48,6 @@ CellWriter AfterPrompt(TerminalStrings strings = Xterm()) {
 }
 
 TEST(CellWriter, AKeyInTheColoursInForceIsItsCharacterAlone) {
-  std::setlocale(LC_CTYPE, "C.UTF-8");  // as the display sets it from the environment
   CellWriter writer = AfterPrompt();
   writer.Put(19, 26, Text(L'Y', 7, 0));
   EXPECT_EQ(writer.Take(), "Y");

@@ -65,6 +65,7 @@ TEST(TerminalKeys, WhatTheTerminalSendsBesidesKeysTypesNothing) {
   struct Case {
     const char* stream;
     const char* typed;
+    bool utf8 = true;  // the locale's character set
   };
   const Case cases[] = {
       {"\x1b[Dq\x1b[3~r", "?q?r"},       // Left, Delete
@@ -110,24 +111,20 @@ TEST(TerminalKeys, WhatTheTerminalSendsBesidesKeysTypesNothing) {
       {"\xe2\x82\r", "\r"},
       {"\xc0\xb1\xe0\x80\xb1y", "y"},  // overlong forms of '1' type nothing
       {"\xc3|\xa9y", "y"},             // a character cut short by a pause
+      // An 8-bit locale: every byte above 127 a character of its own, but for the C1 controls.
+      {"\xe9y", "?y", false},
+      {"\xc3y", "?y", false},
+      {"\x9b"
+       "2;1Ry",
+       "y", false},
+      {"\x9d"
+       "11;x\x07y",
+       "y", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Typed(c.stream), c.typed) << testing::PrintToString(std::string(c.stream));
+    EXPECT_EQ(Typed(c.stream, c.utf8), c.typed)
+        << testing::PrintToString(std::string(c.stream)) << (c.utf8 ? "" : " (8-bit)");
   }
-}
-
-// In an 8-bit locale every byte is a character of its own, and 0x80 to 0x9F are C1 controls.
-TEST(TerminalKeys, EightBitLocale) {
-  EXPECT_EQ(Typed("\xe9y", false), "?y");
-  EXPECT_EQ(Typed("\xc3y", false), "?y");
-  EXPECT_EQ(Typed("\x9b"
-                  "2;1Ry",
-                  false),
-            "y");
-  EXPECT_EQ(Typed("\x9d"
-                  "11;x\x07y",
-                  false),
-            "y");
 }
 
 }  // namespace

@@ -57,7 +57,6 @@ TEST(TerminalTitle, PlanFollowsTheDescriptionThenTheFamily) {
     EXPECT_EQ(plan.end, c.plan.end) << c.what;
     EXPECT_EQ(plan.save, c.plan.save) << c.what;
     EXPECT_EQ(plan.putBack, c.plan.putBack) << c.what;
-    EXPECT_EQ(plan.Usable(), !c.plan.start.empty()) << c.what;
   }
 }
 
