@@ -43,12 +43,8 @@ int main() {
   duo::web::WebSpeaker speaker;
   duo::Console console(display, keyboard, speaker);
   duo::DealLog log;
-  int status = 0;
-  try {
-    status = duo::RunProgram(console, clock, RequestedDeal(), log);
-  } catch (const duo::SessionEnd& end) {
-    status = end.status;
-  }
+  // The page's keys never end (no signal, no end of input), so no SessionEnd comes.
+  const int status = duo::RunProgram(console, clock, RequestedDeal(), log);
   console.StopTone();
   // The screen the program leaves, cleared, stays on the page.
   console.Flush();

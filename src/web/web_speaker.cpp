@@ -9,11 +9,12 @@ namespace duo::web {
 
 namespace {
 
-// The rate and block size the SDL speaker asks for, so that both render the same samples.
+// The rate the SDL speaker asks for too, so that both render the same tones; blocks of about
+// 11 ms, which a page's timers keep up with.
 constexpr int kRate = 48000;
 constexpr int kBlockFrames = 512;
-// The program is woken this many blocks before the sample it waits for, as with the SDL speaker:
-// the pump schedules no further block before the woken program has queued its next tone.
+// The program is woken this many blocks before the sample it waits for: the pump schedules no
+// further block before the woken program has queued its next tone.
 constexpr std::int64_t kLeadSamples = 2 * kBlockFrames;
 
 }  // namespace

@@ -10,9 +10,9 @@ namespace duo::web {
 
 // The speaker on Web Audio. The page's audio pump (web/front.js) asks for every block of samples
 // before it schedules the block on the audio clock, back to back, so that a sweep has no gaps;
-// the time is the number of samples rendered so far, as with the SDL speaker, and the program
-// waits on it, woken by the pump. Until the browser lets the page sound (its first key), the pump
-// renders the blocks on the steady clock and drops them, so the game's timing is the same.
+// the time is the number of samples rendered so far, and the program waits on it, woken by the
+// pump. Until the browser lets the page sound (its first key), the pump renders the blocks on the
+// steady clock and drops them, so the game's timing is the same.
 class WebSpeaker : public Speaker {
  public:
   WebSpeaker();

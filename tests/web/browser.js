@@ -93,4 +93,17 @@ function options(names) {
   return found;
 }
 
-module.exports = { serve, launch, withBrowser, options };
+// Types `keys` in the scripted keyboard's notation: '\r' is ENTER, '\b' Backspace, and '\x01'
+// stands for a key that types nothing (Left).
+async function typeKeys(page, keys) {
+  const names = { '\r': 'Enter', '\b': 'Backspace', '\x01': 'ArrowLeft' };
+  for (const key of keys) {
+    if (names[key]) {
+      await page.keyboard.press(names[key]);
+    } else {
+      await page.keyboard.type(key);
+    }
+  }
+}
+
+module.exports = { serve, launch, withBrowser, options, typeKeys };

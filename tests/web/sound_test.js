@@ -7,7 +7,7 @@
 const assert = require('node:assert');
 const path = require('path');
 const test = require('node:test');
-const { withBrowser, options } = require('./browser');
+const { withBrowser, options, typeKeys } = require('./browser');
 const { bursts, signChanges, measuredFrequency } = require('./samples');
 
 const kRate = 48000;
@@ -59,12 +59,6 @@ async function renderRecording() {
   }
   const rendered = (await context.startRendering()).getChannelData(0);
   return Array.from(rendered, (value) => Math.round(value * 32768));
-}
-
-async function typeKeys(page, keys) {
-  for (const key of keys) {
-    await page.keyboard.press({ '\r': 'Enter', '\b': 'Backspace' }[key] || key);
-  }
 }
 
 test('the page sounds the clicks, the bell and a sweep without gaps', async () => {
