@@ -1,6 +1,8 @@
 #include "figure.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace duo::bench {
 
@@ -17,6 +19,19 @@ void PrintFigure(const Figure& figure) {
               figure.referenceUnit.empty() ? figure.unit.c_str() : figure.referenceUnit.c_str(),
               ratio, figure.goal.c_str());
   std::fflush(stdout);
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+  if (values.empty()) {
+    return 0;
+  }
+  std::sort(values.begin(), values.end());
+  auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size()));
+  return values[std::min(at, values.size() - 1)];
+}
+
+double Median(std::vector<double> values) {
+  return Percentile(std::move(values), 0.5);
 }
 
 }  // namespace duo::bench

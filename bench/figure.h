@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace duo::bench {
 
@@ -17,5 +18,9 @@ struct Figure {
 // Writes the row as tab-separated fields (name, measured, reference, ratio, goal) on standard
 // output, where bench/run gathers the rows of every program into one table.
 void PrintFigure(const Figure& figure);
+
+// The value below which `fraction` of the values lie; 0 for none.
+double Percentile(std::vector<double> values, double fraction);
+double Median(std::vector<double> values);
 
 }  // namespace duo::bench

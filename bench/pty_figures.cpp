@@ -23,7 +23,9 @@
 namespace {
 
 using duo::bench::Figure;
+using duo::bench::Median;
 using duo::bench::MonotonicSeconds;
+using duo::bench::Percentile;
 using duo::bench::PrintFigure;
 using duo::bench::PtySession;
 using Command = std::vector<std::string>;
@@ -42,20 +44,6 @@ constexpr int kScriptClears = 4;
 
 const std::vector<std::string> kEnvironment = {"TERM=xterm-256color", "LANG=C.UTF-8",
                                                "SDL_AUDIODRIVER=dummy"};
-
-// The value below which `fraction` of the values lie; 0 for none.
-double Percentile(std::vector<double> values, double fraction) {
-  if (values.empty()) {
-    return 0;
-  }
-  std::sort(values.begin(), values.end());
-  auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size()));
-  return values[std::min(at, values.size() - 1)];
-}
-
-double Median(std::vector<double> values) {
-  return Percentile(std::move(values), 0.5);
-}
 
 // An empty SDL_AUDIODRIVER leaves SDL to try every driver it has, as a player's machine would;
 // this machine has no sound hardware and no sound server, so none of them opens.

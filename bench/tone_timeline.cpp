@@ -21,7 +21,9 @@
 #include "sound/device_speaker.h"
 #include "sound/module_audio_device.h"
 #include "sound/silent_speaker.h"
+#include "support/fake_audio_device.h"
 #include "support/fakes.h"
+#include "table/card_face.h"
 #include "terminal/terminal.h"
 
 namespace {
@@ -33,7 +35,7 @@ using duo::bench::MonotonicSeconds;
 constexpr int kBeeps = 5;
 constexpr int kShortSeries = 100;
 constexpr int kWinTones = 2 * ((duo::kSweepHigh - duo::kSweepLow) / duo::kSweepStep + 1);
-constexpr double kClickSeconds = 0.5 / 18.2;
+constexpr double kClickSeconds = duo::kClickTicks * duo::kTickSeconds;
 
 // Passes everything on and notes when each bell rings: the first bell after a series marks the
 // moment the series had ended for the program.
@@ -146,19 +148,11 @@ void MeasureSpeaker(duo::Speaker& speaker, const std::string& label) {
   print("five beeps", win.beeps, kBeeps * duo::kBeepSeconds, goal);
 }
 
-bool Reaches(DeviceSpeaker& speaker, DeviceSpeaker::State state, double seconds) {
-  double deadline = MonotonicSeconds() + seconds;
-  while (speaker.CurrentState() != state && MonotonicSeconds() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return speaker.CurrentState() == state;
-}
-
 // Seconds from a click's start to its first sample given to the device, or -1.
 double ClickLatency(DeviceSpeaker& speaker, TimingDevice& device) {
   device.Arm();
   double start = speaker.Now();
-  speaker.Start({12500, start, start + kClickSeconds});
+  speaker.Start({duo::kClickFrequency, start, start + kClickSeconds});
   double asked = MonotonicSeconds();
   while (device.Heard() < 0 && MonotonicSeconds() < asked + 2) {
     std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -178,7 +172,7 @@ void MeasureClicks(duo::Clock& clock, const std::string& label) {
   print("first sound (module loaded, SDL set up)", ClickLatency(speaker, device));
   speaker.WaitUntil(speaker.Now() + 0.3);
   print("device open", ClickLatency(speaker, device));
-  Reaches(speaker, DeviceSpeaker::State::Closed, 3);
+  duo::test::Reaches(speaker, DeviceSpeaker::State::Closed, 3);
   speaker.WaitUntil(speaker.Now() + 0.2);
   print("device closed after silence", ClickLatency(speaker, device));
 }
@@ -196,7 +190,7 @@ void MeasureDriver(duo::Clock& clock, const std::string& driver) {
                           std::make_unique<duo::ModuleAudioDevice>(
                               std::vector<std::string>{DUO_DROP_SDL_MODULE_PATH}));
     speaker.Start({30000, speaker.Now(), speaker.Now() + 0.01});  // silent: opens the device
-    if (!Reaches(speaker, DeviceSpeaker::State::Open, 3)) {
+    if (!duo::test::Reaches(speaker, DeviceSpeaker::State::Open, 3)) {
       duo::bench::PrintFigure({"Tone hold, " + label + ": no device opened", 0, 1, "-", "-"});
       return;
     }

@@ -6,7 +6,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -15,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -25,6 +23,7 @@
 #include "figure.h"
 #include "flow/program.h"
 #include "monotonic.h"
+#include "process_stats.h"
 #include "raster/canvas.h"
 #include "raster/placement.h"
 #include "support/fakes.h"
@@ -34,6 +33,7 @@
 namespace {
 
 using duo::bench::Figure;
+using duo::bench::Median;
 using duo::bench::MonotonicSeconds;
 using duo::bench::PrintFigure;
 
@@ -46,11 +46,6 @@ constexpr double kSixtyHertzFrame = 1.0 / 60;
 // Where the title prompt's answer is echoed: row 20, column 27.
 constexpr int kEchoRow = 20;
 constexpr int kEchoColumn = 27;
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
-}
 
 // The screens the game shows at its first questions: the title, and the table after one, two
 // and three more cards.
@@ -123,27 +118,6 @@ void FrameFigures() {
                  "below 1"});
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
-double ThreadCpuSeconds(const std::string& path) {
-  std::ifstream in(path);
-  double nanoseconds = 0;
-  in >> nanoseconds;
-  return nanoseconds / 1e9;
-}
-
-double CpuSeconds(pid_t pid) {
-  double total = 0;
-  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-  if (DIR* dir = opendir(tasks.c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      if (entry->d_name[0] != '.') {
-        total += ThreadCpuSeconds(tasks + "/" + entry->d_name + "/schedstat");
-      }
-    }
-    closedir(dir);
-  }
-  return total;
 }
 
 pid_t Start(const std::vector<std::string>& command) {
@@ -288,11 +262,12 @@ void ProgramFigures(const std::string& program) {
     return;
   }
   std::this_thread::sleep_for(std::chrono::seconds(1));  // the title prompt is up and still
-  const double cpu = CpuSeconds(game);
+  const double cpu = duo::bench::TreeCpuSeconds(game);
   const double start = MonotonicSeconds();
   std::this_thread::sleep_for(std::chrono::duration<double>(kIdleSeconds));
   PrintFigure({"CPU / wall, 5 s at the title prompt in a window (the cursor blinking)",
-               CpuSeconds(game) - cpu, MonotonicSeconds() - start, "s", "~0 but the blink"});
+               duo::bench::TreeCpuSeconds(game) - cpu, MonotonicSeconds() - start, "s",
+               "~0 but the blink"});
   const double measured = KeyToPixels(x, *window);
   Stop(game);
 

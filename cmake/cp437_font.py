@@ -54,7 +54,6 @@ def read_psf2(data):
             single = chunk.split(b"\xfe")[0].decode("utf-8", "replace")
             entries.extend(ord(c) for c in single)
             entries.append(-1)
-        return height, glyphs, entries, -1, -2
     return height, glyphs, entries, -1, -2
 
 
