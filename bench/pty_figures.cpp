@@ -1,8 +1,8 @@
 // The real program in a pseudo-terminal: start-up and peak memory, the first card, echo latency,
 // wake-ups at its prompts, and the bytes a whole scripted game writes.
 // Usage: bench_pty_figures <duo-drop> <minimal curses program> <minimal curses echo>
-// With DUO_DROP_BENCH_DUMP=<path>, what the scripted games wrote is kept in <path>-quiet and
-// <path>-sdl for a closer look.
+// With DUO_DROP_BENCH_DUMP=<path>, what the scripted games wrote is kept in <path>-quiet,
+// <path>-dummy and <path>-disk for a closer look.
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "e2e/silent_sound_server.h"
 #include "figure.h"
 #include "game_script.h"
 #include "monotonic.h"
@@ -152,8 +153,12 @@ void FirstCard(const std::string& program) {
     Command command;
     std::vector<std::string> environment;
   };
+  const duo::e2e::SilentSoundServer server;
+  std::vector<std::string> hung = NoAudioDevice();
+  hung.push_back("PULSE_SERVER=unix:" + server.Path());
   for (const Variant& variant :
        {Variant{"no audio device (SDL trying every driver)", {program}, NoAudioDevice()},
+        Variant{"a sound server that never answers (SDL trying every driver)", {program}, hung},
         Variant{"SDL dummy audio", {program}, kEnvironment},
         Variant{"--quiet", {program, "--quiet"}, kEnvironment}}) {
     const std::string name = "First card after answering the title, " + variant.label;
@@ -234,15 +239,16 @@ void EchoLatency(const std::string& program, const std::string& minimalEcho) {
 
 // Wake-ups of all the program's threads at a prompt once a second of silence has passed: each
 // one a context switch.
-void WakeUps(PtySession& session, const std::string& prompt) {
+void WakeUps(PtySession& session, const std::string& prompt, const std::string& driver) {
   session.WaitForQuiet(0.2, 2);
   session.Drain(kSilenceSeconds);
   const long before = session.ContextSwitches();
   const double start = MonotonicSeconds();
   session.Drain(kWakeSeconds);
-  PrintFigure({"Wake-ups at the " + prompt + " prompt, SDL dummy, past 1 s of silence vs seconds",
-               static_cast<double>(session.ContextSwitches() - before), MonotonicSeconds() - start,
-               "wake-ups", "0 per second", "s"});
+  PrintFigure(
+      {"Wake-ups at the " + prompt + " prompt, SDL " + driver + ", past 1 s of silence vs seconds",
+       static_cast<double>(session.ContextSwitches() - before), MonotonicSeconds() - start,
+       "wake-ups", "0 per second", "s"});
 }
 
 // Types the run's answers into the program as it asks, measuring the CPU the closing sweeps take.
@@ -250,9 +256,10 @@ void WakeUps(PtySession& session, const std::string& prompt) {
 // With sound, it also counts the wake-ups at the title and the instructions' prompt (the device
 // used by a refusal beep), the first pair prompt (used by the first cards' clicks) and the last
 // prompt (used by the sweeps), and the peak memory of the whole game.
+// `driver` names SDL's audio driver; empty for a game without sound.
 bool PlayScript(PtySession& session, const duo::bench::ScriptedRun& run, const std::string& label,
-                long minimalKb) {
-  const bool sound = label != "--quiet";
+                const std::string& driver, long minimalKb) {
+  const bool sound = !driver.empty();
   const std::size_t last = run.answers.size() - 1;
   for (std::size_t i = 0; i <= last; ++i) {
     if (i == 0 && !session.WaitFor(kTitlePrompt, 10)) {
@@ -266,12 +273,13 @@ bool PlayScript(PtySession& session, const duo::bench::ScriptedRun& run, const s
       // then rubbed out again for the answer.
       session.WaitForQuiet(0.1, 2);
       session.Write(std::string(duo::kMaxLineLength + 1, 'x'));
-      WakeUps(session, i == 0 ? "title (after a refusal beep)" : "instructions' (after a beep)");
+      WakeUps(session, i == 0 ? "title (after a refusal beep)" : "instructions' (after a beep)",
+              driver);
       session.Write(std::string(duo::kMaxLineLength, '\x7f'));
       session.WaitForQuiet(0.1, 5);
     }
     if (sound && i == 2) {
-      WakeUps(session, "first pair");
+      WakeUps(session, "first pair", driver);
     }
     if (i == last) {
       if (!session.WaitFor("LAST CARD -- WINNER --", 10)) {
@@ -285,8 +293,8 @@ bool PlayScript(PtySession& session, const duo::bench::ScriptedRun& run, const s
       PrintFigure({"CPU / wall, the winning sweeps, " + label, session.CpuSeconds() - cpu,
                    MonotonicSeconds() - start, "s", "a few % of one core"});
       if (sound) {
-        WakeUps(session, "\"Another game\"");
-        PrintPeak("Peak memory over a whole won game, SDL dummy audio vs minimal ncurses",
+        WakeUps(session, "\"Another game\"", driver);
+        PrintPeak("Peak memory over a whole won game, " + label + " vs minimal ncurses",
                   session.PeakResidentKb(), minimalKb);
       }
     } else if (i > 1) {
@@ -313,21 +321,31 @@ void ScriptedGames(const std::string& program, long minimalKb) {
   }
   const Command faketime = {"env", "FAKETIME_DONT_FAKE_MONOTONIC=1", "faketime",
                             "-f",  "2026-12-22 12:34:56.50",         program};
-  for (const std::string& label : {std::string("SDL dummy audio"), std::string("--quiet")}) {
+  struct Variant {
+    std::string label;
+    std::string driver;  // SDL's audio driver; empty: --quiet
+  };
+  for (const Variant& variant : {Variant{"SDL dummy audio", "dummy"},
+                                 Variant{"SDL disk audio", "disk"}, Variant{"--quiet", ""}}) {
     Command command = faketime;
-    if (label == "--quiet") {
+    std::vector<std::string> environment = kEnvironment;
+    if (variant.driver.empty()) {
       command.push_back("--quiet");
+    } else {
+      // The disk driver's samples go nowhere; it paces itself as a device would.
+      environment.push_back("SDL_AUDIODRIVER=" + variant.driver);
+      environment.push_back("SDL_DISKAUDIOFILE=/dev/null");
     }
-    PtySession session(command, kEnvironment);
-    if (!PlayScript(session, run, label, minimalKb)) {
-      NotReached("Scripted game, " + label);
+    PtySession session(command, environment);
+    if (!PlayScript(session, run, variant.label, variant.driver, minimalKb)) {
+      NotReached("Scripted game, " + variant.label);
       continue;
     }
     if (const char* dump = std::getenv("DUO_DROP_BENCH_DUMP"); dump != nullptr) {
-      std::ofstream(std::string(dump) + "-" + (label == "--quiet" ? "quiet" : "sdl"))
+      std::ofstream(std::string(dump) + "-" + (variant.driver.empty() ? "quiet" : variant.driver))
           << session.Output();
     }
-    if (label == "--quiet") {
+    if (variant.driver.empty()) {
       const auto bytes = static_cast<double>(session.BytesRead());
       PrintFigure({"Drawing, whole game: bytes written vs visible changed cells", bytes,
                    static_cast<double>(run.changedCells), "B", "within 1.6 B a cell", "cells"});
