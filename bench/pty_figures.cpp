@@ -158,7 +158,7 @@ void FirstCard(const std::string& program) {
   hung.push_back("PULSE_SERVER=unix:" + server.Path());
   for (const Variant& variant :
        {Variant{"no audio device (SDL trying every driver)", {program}, NoAudioDevice()},
-        Variant{"a sound server that never answers (SDL trying every driver)", {program}, hung},
+        Variant{"a hung sound server (SDL trying every driver)", {program}, hung},
         Variant{"SDL dummy audio", {program}, kEnvironment},
         Variant{"--quiet", {program, "--quiet"}, kEnvironment}}) {
     const std::string name = "First card after answering the title, " + variant.label;
