@@ -9,11 +9,11 @@ namespace duo {
 // The Console reaches the terminal, the keyboard, the speaker and the clock only through these
 // ports: the real ones live in terminal/ and sound/, fakes for tests in tests/support/.
 
-// Shows the cell model. Show is called before the program blocks (on a key or a tone) and
-// whenever the model must be visible; an implementation redraws only what changed.
 // Every row of the screen, as Display::ShowRows names rows.
 inline constexpr std::uint32_t kAllRows = (1u << kScreenRows) - 1;
 
+// Shows the cell model. Show is called before the program blocks (on a key or a tone) and
+// whenever the model must be visible; an implementation redraws only what changed.
 class Display {
  public:
   virtual ~Display() = default;
