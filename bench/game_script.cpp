@@ -1,11 +1,11 @@
 #include "game_script.h"
 
+#include "charset/glyphs.h"
 #include "console/console.h"
 #include "flow/program.h"
 #include "play/row.h"
 #include "support/fakes.h"
 #include "table/card_face.h"
-#include "terminal/glyphs.h"
 
 namespace duo::bench {
 namespace {

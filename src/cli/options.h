@@ -1,5 +1,7 @@
 #pragma once
 
+// The command line's options, read by every front (the page reads its address the same way).
+
 #include <cstdint>
 #include <optional>
 #include <span>

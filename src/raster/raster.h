@@ -1,5 +1,8 @@
 #pragma once
 
+// The rasterizer: the screen's cells in, an RGBA picture out, as a VGA text mode draws them. For
+// the fronts that draw pixels (the window and the page); it knows no device.
+
 #include <cstdint>
 #include <span>
 

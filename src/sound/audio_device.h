@@ -1,5 +1,8 @@
 #pragma once
 
+// Sound: the speakers behind the Console's Speaker port and the audio device they feed, for every
+// front; no front's own code lives here.
+
 #include <cstddef>
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "terminal/glyphs.h"
+#include "charset/glyphs.h"
 #include "terminal/terminfo.h"
 
 namespace duo {

@@ -15,9 +15,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "terminal/glyphs.h"
+#include "charset/glyphs.h"
+#include "system/signals.h"
 #include "terminal/hand_reset.h"
-#include "terminal/signals.h"
 #include "terminal/terminal_output.h"
 #include "terminal/terminfo.h"
 

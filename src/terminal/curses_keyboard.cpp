@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "terminal/signals.h"
+#include "system/signals.h"
 
 namespace duo {
 

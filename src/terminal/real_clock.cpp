@@ -3,8 +3,8 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "terminal/signals.h"
-#include "terminal/system_time.h"
+#include "system/signals.h"
+#include "system/system_time.h"
 
 namespace duo {
 

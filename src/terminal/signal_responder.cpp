@@ -2,7 +2,7 @@
 
 #include <csignal>
 
-#include "terminal/signals.h"
+#include "system/signals.h"
 
 namespace duo {
 namespace {

@@ -1,10 +1,11 @@
 #include "terminal/terminal.h"
 
+#include "system/signals.h"
 #include "terminal/curses_display.h"
 #include "terminal/curses_keyboard.h"
+#include "terminal/hand_reset.h"
 #include "terminal/real_clock.h"
 #include "terminal/signal_responder.h"
-#include "terminal/signals.h"
 
 namespace duo {
 
@@ -17,7 +18,7 @@ struct Terminal::Parts {
 };
 
 Terminal::Terminal(const TerminalOptions& options) {
-  InstallSignalHandlers();
+  InstallSignalHandlers(HandReset);
   parts_ = std::make_unique<Parts>(options);
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// The terminal front: the game played in a text terminal through curses. Only the program's entry
+// uses it; no other front includes anything of this folder.
+
 #include <memory>
 #include <optional>
 #include <string>

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 
-// The page's side of the browser front, written in JavaScript (web/library.js and web/front.js).
+// The web front: the game compiled to WebAssembly and played in a web page. This folder holds all
+// of it (C++, JavaScript, HTML and its CMake project); no other front includes anything of it.
+//
+// The page's side of the browser front, written in JavaScript (library.js and front.js here).
 // The functions marked as waiting suspend the program through Asyncify until the page answers,
 // so that the game's blocking calls stay blocking calls.
 extern "C" {

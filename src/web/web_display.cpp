@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "charset/glyphs.h"
 #include "play/deal_log.h"
 #include "raster/raster.h"
-#include "terminal/glyphs.h"
 #include "web/page.h"
 
 namespace duo::web {

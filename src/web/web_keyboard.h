@@ -5,7 +5,7 @@
 
 namespace duo::web {
 
-// The page's key events and pastes, queued by the page (web/front.js). While it waits for a key,
+// The page's key events and pastes, queued by the page (front.js). While it waits for a key,
 // it blinks the display's typing cursor.
 class WebKeyboard : public Keyboard {
  public:

@@ -8,7 +8,7 @@
 
 namespace duo::web {
 
-// The speaker on Web Audio. The page's audio pump (web/front.js) asks for every block of samples
+// The speaker on Web Audio. The page's audio pump (front.js) asks for every block of samples
 // before it schedules the block on the audio clock, back to back, so that a sweep has no gaps;
 // the time is the number of samples rendered so far, and the program waits on it, woken by the
 // pump. Until the browser lets the page sound (its first key), the pump renders the blocks on the

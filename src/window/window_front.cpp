@@ -13,7 +13,7 @@
 #include "sound/deferred_speaker.h"
 #include "sound/open_speaker.h"
 #include "sound/sdl/sdl_quiet.h"
-#include "terminal/signals.h"
+#include "system/signals.h"
 #include "window/window_loop.h"
 #include "window/window_ports.h"
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// The window front: the game played in a window of its own through SDL2, built into the SDL
+// module. No other front includes anything of this folder.
+
 #include <string_view>
 
 #include "cli/options.h"

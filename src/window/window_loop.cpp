@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "raster/raster.h"
-#include "terminal/signals.h"
-#include "terminal/system_time.h"
+#include "system/signals.h"
+#include "system/system_time.h"
 
 namespace duo {
 namespace {

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "charset/glyphs.h"
 #include "console/console.h"
 #include "flow/program.h"
 #include "play/deal_log.h"
 #include "raster/raster.h"
 #include "support/fakes.h"
-#include "terminal/glyphs.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <set>
 
-#include "terminal/glyphs.h"
+#include "charset/glyphs.h"
 
 namespace duo {
 namespace {

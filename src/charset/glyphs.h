@@ -1,5 +1,9 @@
 #pragma once
 
+// The screen's character set: what a cell's code page 437 code looks like as Unicode or as an
+// ASCII stand-in, and its UTF-8. Any front may use it (the terminal writes it, the page reads its
+// text mirror with it); it knows no device.
+
 #include <cstdint>
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "terminal/system_time.h"
+#include "system/system_time.h"
 
 #include <chrono>
 #include <cmath>

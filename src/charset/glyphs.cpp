@@ -1,4 +1,4 @@
-#include "terminal/glyphs.h"
+#include "charset/glyphs.h"
 
 namespace duo {
 namespace {

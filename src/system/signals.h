@@ -1,5 +1,8 @@
 #pragma once
 
+// The POSIX signals of the native fronts (the terminal and the window): handlers that only record,
+// and the wake descriptor their waits poll. No front's own code lives here.
+
 namespace duo {
 
 // What the signal handlers have recorded since the last look. The handlers only record (a flag
@@ -11,9 +14,9 @@ struct SignalNews {
 };
 
 // Installs the handlers once for the whole run. Every other signal whose default ends the
-// process puts the terminal back by hand (see hand_reset.h) and then ends it as the default
-// would.
-void InstallSignalHandlers();
+// process first runs `on_fatal` (async-signal-safe; the terminal puts itself back by hand there)
+// and then ends it as the default would. Only the first call installs.
+void InstallSignalHandlers(void (*on_fatal)() = nullptr);
 // Readable whenever news is waiting; the waits poll it.
 int SignalWakeFd();
 // Takes the news; costs no system call when there is none, since it is looked at around every

@@ -1,5 +1,8 @@
 #pragma once
 
+// Time as the native fronts (the terminal and the window) read it from the system: the local time
+// of day for the shuffle's seed, the steady clock and the timeouts of their waits.
+
 #include <ctime>
 
 #include "console/ports.h"

@@ -1,4 +1,4 @@
-#include "terminal/signals.h"
+#include "system/signals.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -9,8 +9,6 @@
 #include <cerrno>
 #include <csignal>
 #include <system_error>
-
-#include "terminal/hand_reset.h"
 
 namespace duo {
 namespace {
@@ -26,6 +24,7 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_alw
 int gPipe[2] = {-1, -1};
 int gSink = -1;
 pthread_t gMainThread{};
+void (*gOnFatal)() = nullptr;
 
 constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 // Every other signal whose default action ends the process; the real-time ones are added at run
@@ -91,7 +90,9 @@ void OnRepaint(int signo) {
 }
 
 void OnFatal(int signo) {
-  HandReset();
+  if (gOnFatal != nullptr) {
+    gOnFatal();
+  }
   // The handler is reset to the default, and the signal stays blocked until this returns: the
   // program then dies by it as it would have without the handler.
   raise(signo);
@@ -114,11 +115,12 @@ void OpenPipe() {
 
 }  // namespace
 
-void InstallSignalHandlers() {
+void InstallSignalHandlers(void (*on_fatal)()) {
   if (gPipe[0] != -1) {
     return;
   }
   OpenPipe();
+  gOnFatal = on_fatal;
   gMainThread = pthread_self();
   // No SA_RESTART for the ending signals: a write or a wait they interrupt returns at once.
   for (int signo : kEndingSignals) {
