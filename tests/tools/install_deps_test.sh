@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# tools/install-deps with apt-get, sudo, npm and dpkg-query replaced by stubs that log their
+# calls: --list prints the building and playing set and installs nothing, --tests --list adds
+# the test tools, and package names as arguments install those alone.
+set -uo pipefail
+install_deps="$(cd "$(dirname "$0")/../.." && pwd)/tools/install-deps"
+stubs=$(mktemp -d)
+trap 'rm -rf "$stubs"' EXIT
+calls="$stubs/calls"
+for tool in apt-get sudo npm; do
+  printf '#!/bin/sh\necho "%s $*" >>"%s"\n' "$tool" "$calls" >"$stubs/$tool"
+done
+# Every package reads as missing, unless named in $stubs/installed.
+printf '#!/bin/sh\neval p=\\${$#}\ngrep -qx "$p" "%s/installed" 2>/dev/null && echo "install ok installed"\n' \
+  "$stubs" >"$stubs/dpkg-query"
+chmod +x "$stubs"/*
+export PATH="$stubs:$PATH"
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+has() { grep -qxF "$2" <<<"$1"; }
+
+build_tools=(cmake g++ libncurses-dev libsdl2-dev console-setup-linux librsvg2-bin)
+test_tools=(libgtest-dev tmux faketime xvfb clang clang-format emscripten chromium dpkg-dev
+  groff-base lintian desktop-file-utils appstream)
+
+play=$("$install_deps" --list) || fail "--list exited with $?"
+all=$("$install_deps" --tests --list) || fail "--tests --list exited with $?"
+[ "$("$install_deps" --list --tests)" = "$all" ] || fail "--list --tests differs from --tests --list"
+[ ! -s "$calls" ] || fail "--list ran: $(cat "$calls")"
+for listing in "$play" "$all"; do
+  bad=$(grep -vxE '[a-z0-9][a-z0-9+.-]+' <<<"$listing")
+  [ -z "$bad" ] || fail "not one package a line: '$bad'"
+  [ -z "$(sort <<<"$listing" | uniq -d)" ] || fail "a package twice: $(sort <<<"$listing" | uniq -d)"
+done
+for p in "${build_tools[@]}"; do
+  has "$play" "$p" || fail "--list lacks $p"
+  has "$all" "$p" || fail "--tests --list lacks $p"
+done
+for p in "${test_tools[@]}"; do
+  ! has "$play" "$p" || fail "--list has the test tool $p"
+  has "$all" "$p" || fail "--tests --list lacks $p"
+done
+
+# Named packages, as tools/build-web installs its own: only the missing ones, and no npm.
+echo cmake >"$stubs/installed"
+"$install_deps" cmake emscripten || fail "install-deps cmake emscripten exited with $?"
+grep -q '^apt-get install .* emscripten$' "$calls" || fail "emscripten not installed: $(cat "$calls")"
+! grep -q 'cmake\|^npm' "$calls" || fail "installed more than the missing name: $(cat "$calls")"
+: >"$calls"
+"$install_deps" cmake || fail "install-deps cmake exited with $?"
+[ ! -s "$calls" ] || fail "an installed package installed again: $(cat "$calls")"
+"$install_deps" --list cmake 2>/dev/null && fail "--list with package names was accepted"
+
+exit $((failures > 0))
