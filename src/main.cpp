@@ -9,6 +9,7 @@
 
 #include "cli/front_choice.h"
 #include "cli/options.h"
+#include "cli/standard_output.h"
 #include "console/console.h"
 #include "console/ports.h"
 #include "flow/program.h"
@@ -23,15 +24,17 @@ namespace {
 // SIGHUP's status: the terminal has gone, so nothing more is written to it.
 constexpr int kHangUpStatus = 129;
 
-// One line per game of the run, once the terminal is the shell's again.
-void WriteDealLines(const duo::DealLog& log, int status) {
+// One line per game of the run, once the terminal is the shell's again; a failed write ends the
+// program with status 1.
+int WriteDealLines(const duo::DealLog& log, int status) {
   if (status == kHangUpStatus) {
-    return;
+    return status;
   }
+  std::string lines;
   for (const duo::DealRecord& record : log) {
-    std::printf("%s\n", duo::DealLine(record).c_str());
+    lines += duo::DealLine(record) + "\n";
   }
-  std::fflush(stdout);
+  return duo::WriteStandardOutput(lines) ? status : 1;
 }
 
 bool WindowInstead() {
@@ -55,8 +58,7 @@ int PlayWindowed(const duo::Options& options, const std::optional<std::string>& 
   }
   duo::DealLog log;
   const int status = module->playInWindow(options, log, problem && !options.window ? *problem : "");
-  WriteDealLines(log, status);
-  return status;
+  return WriteDealLines(log, status);
 }
 
 int Play(const duo::Options& options) {
@@ -84,8 +86,7 @@ int Play(const duo::Options& options) {
     }
     console.StopTone();
     terminal.Close();
-    WriteDealLines(log, status);
-    return status;
+    return WriteDealLines(log, status);
   } catch (const std::exception& error) {
     terminal.Close();
     std::fprintf(stderr, "duo-drop: %s\n", error.what());
@@ -105,7 +106,6 @@ int main(int argc, char** argv) {
       std::fputs(line.message.c_str(), stderr);
       return line.status;
     default:
-      std::fputs(line.message.c_str(), stdout);
-      return line.status;
+      return duo::WriteStandardOutput(line.message) ? line.status : 1;
   }
 }

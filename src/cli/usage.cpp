@@ -19,6 +19,7 @@ std::string UsageText() {
          "\n"
          "In the game, type the place number under the right-hand card of an even pair\n"
          "and press ENTER, or press ENTER alone to deal the next card.\n"
+         "To quit, answer N to READY TO PLAY or to Another game, or press Ctrl-C.\n"
          "\n"
          "Every deal has a number, the shuffle's random state once it is seeded, which\n"
          "fixes the whole deal. It is shown in the terminal's or the window's title while\n"
@@ -31,7 +32,12 @@ std::string UsageText() {
 }
 
 std::string VersionText() {
-  return "duo-drop " DUO_DROP_VERSION "\n";
+  return "duo-drop " DUO_DROP_VERSION
+         "\n"
+         "Copyright (C) 2026 the DUO-DROP developers.\n"
+         "License MIT: <https://opensource.org/license/mit>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 }  // namespace duo

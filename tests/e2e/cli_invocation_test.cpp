@@ -6,8 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "window_game.h"
+#include "xvfb_server.h"
 
 namespace {
 
@@ -28,9 +33,13 @@ std::string ReadAll(int fd) {
   return text;
 }
 
+// Where standard output goes: a pipe read by the test, a full disk, or nowhere (closed).
+enum class Out { Pipe, Full, Closed };
+
 // Standard input is /dev/null, as from a script; the outputs are small enough to sit in the
 // pipes until the program ends, so reading one after the other cannot block.
-Outcome RunDuoDrop(std::vector<std::string> arguments, std::vector<std::string> environment = {}) {
+Outcome RunDuoDrop(std::vector<std::string> arguments, std::vector<std::string> environment = {},
+                   Out out_to = Out::Pipe) {
   environment.insert(environment.end(), {"PATH=/usr/bin:/bin", "TERM=xterm", "LANG=C.UTF-8"});
   arguments.insert(arguments.begin(), DUO_DROP_BINARY);
   std::vector<char*> argv;
@@ -49,7 +58,13 @@ Outcome RunDuoDrop(std::vector<std::string> arguments, std::vector<std::string> 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  if (out_to == Out::Pipe) {
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  } else if (out_to == Out::Full) {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+  } else {
+    posix_spawn_file_actions_addclose(&actions, 1);
+  }
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   for (int fd : {out[0], out[1], err[0], err[1]})
     posix_spawn_file_actions_addclose(&actions, fd);
@@ -73,16 +88,59 @@ TEST(CommandLineE2E, HelpShowsUsageOnStdout) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out.rfind("Usage: duo-drop", 0), 0u) << run.out;
-  for (const char* option : {"--quiet", "--ascii", "--no-color", "--version"}) {
+  for (const char* option : {"--quiet", "--ascii", "--no-color", "--version", "Ctrl-C"}) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   }
 }
 
-TEST(CommandLineE2E, VersionComesFromTheBuild) {
+TEST(CommandLineE2E, VersionComesFromTheBuildWithTheCopyrightAndTheLicence) {
   Outcome run = RunDuoDrop({"--version"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "duo-drop " DUO_DROP_VERSION);
+  EXPECT_EQ(run.out, "duo-drop " DUO_DROP_VERSION
+                     "\n"
+                     "Copyright (C) 2026 the DUO-DROP developers.\n"
+                     "License MIT: <https://opensource.org/license/mit>.\n"
+                     "This is free software: you are free to change and redistribute it.\n"
+                     "There is NO WARRANTY, to the extent permitted by law.\n");
+}
+
+// Output that cannot be written is one line on stderr and status 1, never a silent success.
+TEST(CommandLineE2E, WriteErrorsAreOneLineOnStderrWithStatus1) {
+  const std::string full = std::string("duo-drop: write error: ") + std::strerror(ENOSPC) + "\n";
+  const std::string closed = std::string("duo-drop: write error: ") + std::strerror(EBADF) + "\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    Out out;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"--help"}, Out::Full, full},
+      {{"--help"}, Out::Closed, closed},
+      {{"--version"}, Out::Full, full},
+      {{"--version"}, Out::Closed, closed},
+  };
+  for (const Case& c : cases) {
+    Outcome run = RunDuoDrop(c.arguments, {}, c.out);
+    std::string shown = c.arguments[0] + (c.out == Out::Full ? " >/dev/full" : " >&-");
+    EXPECT_EQ(run.status, 1) << shown;
+    EXPECT_EQ(run.err, c.line) << shown;
+  }
+}
+
+// The deal lines at the exit, from a game in the window (the terminal's game needs its standard
+// output on the terminal), to a full disk.
+TEST(CommandLineE2E, DealLinesThatCannotBeWrittenEndWithStatus1) {
+  duo::e2e::XvfbServer server{800, 600};
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  duo::e2e::WindowGame game(
+      {.arguments = {"--deal", "42"}, .display = server.display(), .output = "/dev/full"});
+  ASSERT_TRUE(game.FindWindow()) << game.Errors();
+  duo::e2e::WindowPlay play(game, 42);
+  ASSERT_TRUE(play.Type("n\r"));  // no instructions: deal 42 begins
+  game.Close();
+  EXPECT_EQ(game.WaitForStatus(), 1);
+  EXPECT_EQ(game.Errors(), std::string("duo-drop: write error: ") + std::strerror(ENOSPC) + "\n");
 }
 
 TEST(CommandLineE2E, BadUsageIsOneLineOnStderrWithStatus2) {

@@ -16,7 +16,8 @@ namespace duo::e2e {
 
 struct WindowLaunch {
   std::vector<std::string> arguments{};
-  std::string display;  // DISPLAY for the game; empty leaves it unset
+  std::string display;   // DISPLAY for the game; empty leaves it unset
+  std::string output{};  // the file for standard output; empty: one of the run's, see Output()
 };
 
 // The built program started with no terminal (standard input from /dev/null, output and errors

@@ -66,7 +66,7 @@ TEST(CommandLineTest, WindowIsAskedForOnlyByItsOption) {
 
 TEST(CommandLineTest, HelpAndVersionCarryTheirTexts) {
   EXPECT_EQ(Parse({"--help"}).message, UsageText());
-  EXPECT_EQ(Parse({"--version"}).message, "duo-drop " DUO_DROP_VERSION "\n");
+  EXPECT_EQ(Parse({"--version"}).message, VersionText());
   EXPECT_TRUE(Parse({}).message.empty());
 }
 
