@@ -48,7 +48,7 @@ done
 # Named packages, as tools/build-web installs its own: only the missing ones, and no npm.
 echo cmake >"$stubs/installed"
 "$install_deps" cmake emscripten || fail "install-deps cmake emscripten exited with $?"
-grep -q '^apt-get install .* emscripten$' "$calls" || fail "emscripten not installed: $(cat "$calls")"
+grep -qE '^(sudo )?apt-get install .* emscripten$' "$calls" || fail "emscripten not installed: $(cat "$calls")"
 ! grep -q 'cmake\|^npm' "$calls" || fail "installed more than the missing name: $(cat "$calls")"
 : >"$calls"
 "$install_deps" cmake || fail "install-deps cmake exited with $?"
