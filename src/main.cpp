@@ -13,6 +13,8 @@
 #include "console/ports.h"
 #include "flow/program.h"
 #include "play/deal_log.h"
+#include "record/history_recorder.h"
+#include "record/stats_command.h"
 #include "sdl_module/module_loader.h"
 #include "sound/deferred_speaker.h"
 #include "sound/open_speaker.h"
@@ -34,6 +36,31 @@ void WriteDealLines(const duo::DealLog& log, int status) {
   std::fflush(stdout);
 }
 
+// The record of the run's games, unless --no-record: each finished game went in at its outcome;
+// what a signal or a hang-up cut short goes in now, and a record that could not be kept says so
+// on stderr, once the terminal is the shell's again.
+class RunRecord {
+ public:
+  explicit RunRecord(const duo::Options& options) {
+    if (options.record) {
+      recorder_.emplace(duo::HistoryPlaceOfUser());
+    }
+  }
+  duo::GameRecorder* recorder() { return recorder_ ? &*recorder_ : nullptr; }
+  void Close(const duo::DealLog& log) {
+    if (!recorder_) {
+      return;
+    }
+    recorder_->RecordUnfinished(log);
+    if (auto complaint = recorder_->Complaint()) {
+      std::fprintf(stderr, "duo-drop: %s\n", complaint->c_str());
+    }
+  }
+
+ private:
+  std::optional<duo::HistoryRecorder> recorder_;
+};
+
 bool WindowInstead() {
   return duo::WindowInsteadOfTerminal({isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1,
                                        std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")});
@@ -54,8 +81,11 @@ int PlayWindowed(const duo::Options& options, const std::optional<std::string>& 
     return 1;
   }
   duo::DealLog log;
-  const int status = module->playInWindow(options, log, problem && !options.window ? *problem : "");
+  RunRecord record(options);
+  const int status = module->playInWindow(options, log, record.recorder(),
+                                          problem && !options.window ? *problem : "");
   WriteDealLines(log, status);
+  record.Close(log);
   return status;
 }
 
@@ -77,14 +107,16 @@ int Play(const duo::Options& options) {
     duo::Console console(terminal.display(), terminal.keyboard(), speaker);
     int status = 0;
     duo::DealLog log;
+    RunRecord record(options);
     try {
-      status = duo::RunProgram(console, terminal.clock(), options.deal, log);
+      status = duo::RunProgram(console, terminal.clock(), options.deal, log, record.recorder());
     } catch (const duo::SessionEnd& end) {
       status = end.status;
     }
     console.StopTone();
     terminal.Close();
     WriteDealLines(log, status);
+    record.Close(log);
     return status;
   } catch (const std::exception& error) {
     terminal.Close();
@@ -101,6 +133,8 @@ int main(int argc, char** argv) {
   switch (line.action) {
     case duo::CommandLine::Action::Play:
       return Play(line.options);
+    case duo::CommandLine::Action::Stats:
+      return duo::ShowStatistics(stdout, stderr);
     case duo::CommandLine::Action::Fail:
       std::fputs(line.message.c_str(), stderr);
       return line.status;
