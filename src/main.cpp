@@ -51,7 +51,7 @@ class RunRecord {
     if (!recorder_) {
       return;
     }
-    recorder_->RecordUnfinished(log);
+    recorder_->Finish(log);
     if (auto complaint = recorder_->Complaint()) {
       std::fprintf(stderr, "duo-drop: %s\n", complaint->c_str());
     }

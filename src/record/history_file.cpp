@@ -79,9 +79,6 @@ std::optional<std::string> AppendLocked(int fd, const HistoryPlace& place, std::
     errno = ENOSPC;
     return Problem("cannot write", place.file);
   }
-  if (fsync(fd) != 0) {
-    return Problem("cannot write", place.file);
-  }
   return std::nullopt;
 }
 
@@ -107,9 +104,10 @@ std::optional<HistoryPlace> HistoryPlaceOfUser() {
   return FindHistoryPlace(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
 }
 
-std::optional<std::string> AppendToHistory(const HistoryPlace& place, std::string_view line) {
-  if (auto problem = MakeDirectories(place.directory)) {
-    return problem;
+Appended AppendUnflushed(const HistoryPlace& place, std::string_view line) {
+  Appended appended;
+  if ((appended.problem = MakeDirectories(place.directory))) {
+    return appended;
   }
   // Read too, to see whether the last line was left cut.
   const int flags = O_RDWR | O_APPEND | O_CLOEXEC | O_NOCTTY;
@@ -120,18 +118,38 @@ std::optional<std::string> AppendToHistory(const HistoryPlace& place, std::strin
     fd = open(place.file.c_str(), flags);
   }
   if (fd < 0) {
-    return Problem("cannot open", place.file);
+    appended.problem = Problem("cannot open", place.file);
+    return appended;
   }
   const bool locked = LockBriefly(fd, LOCK_EX);
-  std::optional<std::string> problem = AppendLocked(fd, place, line);
+  appended.problem = AppendLocked(fd, place, line);
   if (locked) {
     flock(fd, LOCK_UN);
   }
-  close(fd);
-  if (created) {
+  if (appended.problem) {
+    close(fd);
+  } else {
+    appended.fd = fd;
+    appended.created = created;
+  }
+  return appended;
+}
+
+std::optional<std::string> FlushAppended(const HistoryPlace& place, const Appended& appended) {
+  std::optional<std::string> problem;
+  if (fsync(appended.fd) != 0) {
+    problem = Problem("cannot write", place.file);
+  }
+  close(appended.fd);
+  if (appended.created) {
     SyncDirectory(place.directory);
   }
   return problem;
+}
+
+std::optional<std::string> AppendToHistory(const HistoryPlace& place, std::string_view line) {
+  const Appended appended = AppendUnflushed(place, line);
+  return appended.problem ? appended.problem : FlushAppended(place, appended);
 }
 
 HistoryText ReadHistory(const std::string& file) {

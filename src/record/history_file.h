@@ -21,11 +21,22 @@ std::optional<HistoryPlace> FindHistoryPlace(const char* stateHome, const char* 
 // From the environment.
 std::optional<HistoryPlace> HistoryPlaceOfUser();
 
+// A line written to the file but perhaps not yet to the disk.
+struct Appended {
+  std::optional<std::string> problem;  // nothing was written, or not all of it
+  int fd = -1;                         // the file, still open when there is no problem
+  bool created = false;                // the file is new: its directory is flushed too
+};
+
 // Makes the directory as needed and adds `line` (a whole line, line feed included) to the end
-// of the file in one write, then flushes it to the disk. Another program's append is kept apart
-// by an advisory lock, waited for a few milliseconds at most. A last line left cut by a write
-// that never ended is closed first, so that it spoils only itself. Gives what went wrong, or
-// nothing.
+// of the file in one write: from then on it outlives the program, however that ends. Another
+// program's append is kept apart by an advisory lock, waited for a few milliseconds at most. A
+// last line left cut by a write that never ended is closed first, so that it spoils only itself.
+Appended AppendUnflushed(const HistoryPlace& place, std::string_view line);
+// Flushes an append to the disk, so that it outlives a power cut too, and closes the file. This
+// can take as long as the disk does.
+std::optional<std::string> FlushAppended(const HistoryPlace& place, const Appended& appended);
+// Both: gives what went wrong, or nothing.
 std::optional<std::string> AppendToHistory(const HistoryPlace& place, std::string_view line);
 
 struct HistoryText {

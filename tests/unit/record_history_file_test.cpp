@@ -74,7 +74,7 @@ TEST_F(HistoryFile, ADirectoryThatCannotBeMadeIsSaidOnceAfterTheRun) {
   ASSERT_EQ(chmod(root.c_str(), 0500), 0);
   HistoryRecorder recorder(place);
   recorder.GameEnded({.deal = 42, .result = DealResult::Won});
-  recorder.RecordUnfinished({{.deal = 42, .result = DealResult::Won}, {.deal = 43}});
+  recorder.Finish({{.deal = 42, .result = DealResult::Won}, {.deal = 43}});
   EXPECT_EQ(recorder.Complaint(),
             "no record kept: cannot make " + root + "/state: Permission denied");
   EXPECT_EQ(HistoryRecorder(std::nullopt).Complaint(), std::nullopt);
@@ -96,7 +96,7 @@ TEST_F(HistoryFile, ARecorderWritesEachGameOnceAndTheUnfinishedAtTheExit) {
   const DealLog log = {{.deal = 3, .result = DealResult::LostCardsLeft, .cardsLeft = 2},
                        {.deal = 42}};
   recorder.GameEnded(log[0]);
-  recorder.RecordUnfinished(log);
+  recorder.Finish(log);
   EXPECT_EQ(recorder.Complaint(), std::nullopt);
   const RecordContents contents = ReadRecord(Contents());
   EXPECT_EQ(contents.skipped, 0);
