@@ -55,24 +55,47 @@ std::array<int, kPlayableCardCount> DealtValues(std::uint32_t deal) {
   return values;
 }
 
+namespace {
+
+// The rows reachable so far, each once.
+class RowSet {
+ public:
+  void Add(RowCode row) {
+    if (!seen_.test(row)) {
+      seen_.set(row);
+      rows_[size_++] = row;
+    }
+  }
+  bool Has(RowCode row) const { return seen_.test(row); }
+  const RowCode* begin() const { return rows_.data(); }
+  const RowCode* end() const { return rows_.data() + size_; }
+
+ private:
+  std::bitset<kRowCodes> seen_;
+  std::array<RowCode, kRowCodes> rows_{};
+  std::size_t size_ = 0;
+};
+
+}  // namespace
+
 bool Winnable(const std::array<int, kPlayableCardCount>& values) {
-  std::bitset<kRowCodes> reachable;
-  reachable.set(kEmptyRow);
+  RowSet reachable;
+  reachable.Add(kEmptyRow);
   for (int value : values) {
-    std::bitset<kRowCodes> next;
-    for (RowCode row = kEmptyRow; row < kRowCodes; ++row) {
-      if (!reachable.test(row) || CardsIn(row) == kSlots) {
+    RowSet next;
+    for (RowCode row : reachable) {
+      if (CardsIn(row) == kSlots) {
         continue;  // a full row sends this card over the edge
       }
       const RowCode placed = (row << 1) | static_cast<RowCode>(value & 1);
-      next.set(placed);  // passing, or no prompt for a card in the first place
+      next.Add(placed);  // passing, or no prompt for a card in the first place
       if (LastTwoEven(placed)) {
-        next.set(placed >> 2);
+        next.Add(placed >> 2);
       }
     }
     reachable = next;
   }
-  return reachable.test(kEmptyRow);
+  return reachable.Has(kEmptyRow);
 }
 
 bool DealWinnable(std::uint32_t deal) {
