@@ -92,26 +92,31 @@ TEST(Winnable, AgreesWithEveryChoiceTriedOverManyDeals) {
   EXPECT_GT(unwinnable, 100);
 }
 
-// The values derived from the deal number are the cards the game deals: a winning sequence found
-// on them wins the real game of that deal, played through the Console.
-TEST(Winnable, AWinnableDealIsWonByTheAnswersFoundForIt) {
-  std::uint32_t deal = 0;
-  std::optional<std::vector<int>> answers;
-  while (!(answers = WinningAnswers(DealtValues(deal)))) {
-    ++deal;
+// The values derived from the deal number are the cards the game deals: the winning answers
+// found on them win the real game of that deal, played through the Console, for the first few
+// winnable deals.
+TEST(Winnable, WinnableDealsAreWonByTheAnswersFoundForThem) {
+  int played = 0;
+  for (std::uint32_t deal = 0; played < 5; ++deal) {
+    const std::optional<std::vector<int>> answers = WinningAnswers(DealtValues(deal));
+    if (!answers) {
+      continue;
+    }
+    ++played;
+    test::GameRig rig;
+    rig.keyboard.TypeLine("n");
+    for (int answer : *answers) {
+      rig.keyboard.TypeLine(answer == 0 ? "" : std::to_string(answer));
+    }
+    rig.keyboard.TypeLine("n");
+    DealLog log;
+    EXPECT_EQ(RunProgram(rig.console, rig.clock, deal, log), 0);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].result, DealResult::Won) << "deal " << deal;
+    EXPECT_TRUE(rig.keyboard.Exhausted()) << "deal " << deal;
   }
-  test::GameRig rig;
-  rig.keyboard.TypeLine("n");
-  for (int answer : *answers) {
-    rig.keyboard.TypeLine(answer == 0 ? "" : std::to_string(answer));
-  }
-  rig.keyboard.TypeLine("n");
-  DealLog log;
-  EXPECT_EQ(RunProgram(rig.console, rig.clock, deal, log), 0);
-  ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0].deal, deal);
-  EXPECT_EQ(log[0].result, DealResult::Won);
-  EXPECT_TRUE(rig.keyboard.Exhausted());
+  // The deal of 12:34:56.50, won by a player who claims every even pair (the whole-run test).
+  EXPECT_TRUE(DealWinnable(6223360));
 }
 
 }  // namespace
