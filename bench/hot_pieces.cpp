@@ -1,5 +1,6 @@
 // Google Benchmark figures for the pieces the program runs most: writing text into the cell
-// model, and rendering audio. Each is printed as a row of the table against its reference.
+// model, rendering audio, and deciding whether a deal can be won. Each is printed as a row of the
+// table against its reference.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -9,6 +10,8 @@
 
 #include "console/console.h"
 #include "figure.h"
+#include "play/deal_log.h"
+#include "play/winnable.h"
 #include "sound/tone_renderer.h"
 #include "support/fakes.h"
 
@@ -64,6 +67,17 @@ void RenderOneSecond(benchmark::State& state) {
 }
 BENCHMARK(RenderOneSecond);
 
+// Whether a deal can be won, from its number: the shuffle and the search over the rows, as the
+// record does at the end of every game. A new deal each time, so nothing is cached.
+void DecideWinnability(benchmark::State& state) {
+  std::uint32_t deal = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(duo::DealWinnable(deal));
+    deal = (deal + 40503) & duo::kLargestDeal;
+  }
+}
+BENCHMARK(DecideWinnability);
+
 // Keeps each benchmark's CPU time per iteration, in nanoseconds, instead of printing them.
 class Collector : public benchmark::BenchmarkReporter {
  public:
@@ -89,6 +103,8 @@ int main(int argc, char** argv) {
                            "us", "a small factor"});
   duo::bench::PrintFigure({"Rendering 1 s of a sweep at 48 kHz: CPU time vs 1 s",
                            ns["RenderOneSecond"] / 1e6, 1e3, "ms", "far below 1"});
+  duo::bench::PrintFigure({"Deciding whether a deal can be won: CPU time per deal vs 1 ms",
+                           ns["DecideWinnability"] / 1e3, 1e3, "us", "far below 1"});
   duo::bench::PrintFigure(
       {"Display diff: not measured, CursesDisplay keeps its diff private", 0, 1, "-", "-"});
   return 0;

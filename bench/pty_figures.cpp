@@ -43,8 +43,10 @@ constexpr double kWakeSeconds = 3.0;
 // The ClearScreen calls of the scripted run: title, instructions, the game's table, the exit.
 constexpr int kScriptClears = 4;
 
+// The scripted games go into a record of their own, not the user's.
 const std::vector<std::string> kEnvironment = {"TERM=xterm-256color", "LANG=C.UTF-8",
-                                               "SDL_AUDIODRIVER=dummy"};
+                                               "SDL_AUDIODRIVER=dummy",
+                                               "XDG_STATE_HOME=/tmp/duo-drop-bench-state"};
 
 // An empty SDL_AUDIODRIVER leaves SDL to try every driver it has, as a player's machine would;
 // this machine has no sound hardware and no sound server, so none of them opens.

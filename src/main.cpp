@@ -14,6 +14,8 @@
 #include "console/ports.h"
 #include "flow/program.h"
 #include "play/deal_log.h"
+#include "record/history_recorder.h"
+#include "record/stats_command.h"
 #include "sdl_module/module_loader.h"
 #include "sound/deferred_speaker.h"
 #include "sound/open_speaker.h"
@@ -37,6 +39,31 @@ int WriteDealLines(const duo::DealLog& log, int status) {
   return duo::WriteStandardOutput(lines) ? status : 1;
 }
 
+// The record of the run's games, unless --no-record: each finished game went in at its outcome;
+// what a signal or a hang-up cut short goes in now, and a record that could not be kept says so
+// on stderr, once the terminal is the shell's again.
+class RunRecord {
+ public:
+  explicit RunRecord(const duo::Options& options) {
+    if (options.record) {
+      recorder_.emplace(duo::HistoryPlaceOfUser());
+    }
+  }
+  duo::GameRecorder* recorder() { return recorder_ ? &*recorder_ : nullptr; }
+  void Close(const duo::DealLog& log) {
+    if (!recorder_) {
+      return;
+    }
+    recorder_->Finish(log);
+    if (auto complaint = recorder_->Complaint()) {
+      std::fprintf(stderr, "duo-drop: %s\n", complaint->c_str());
+    }
+  }
+
+ private:
+  std::optional<duo::HistoryRecorder> recorder_;
+};
+
 bool WindowInstead() {
   return duo::WindowInsteadOfTerminal({isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1,
                                        std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")});
@@ -57,8 +84,12 @@ int PlayWindowed(const duo::Options& options, const std::optional<std::string>& 
     return 1;
   }
   duo::DealLog log;
-  const int status = module->playInWindow(options, log, problem && !options.window ? *problem : "");
-  return WriteDealLines(log, status);
+  RunRecord record(options);
+  const int status = module->playInWindow(options, log, record.recorder(),
+                                          problem && !options.window ? *problem : "");
+  const int written = WriteDealLines(log, status);
+  record.Close(log);
+  return written;
 }
 
 int Play(const duo::Options& options) {
@@ -79,14 +110,17 @@ int Play(const duo::Options& options) {
     duo::Console console(terminal.display(), terminal.keyboard(), speaker);
     int status = 0;
     duo::DealLog log;
+    RunRecord record(options);
     try {
-      status = duo::RunProgram(console, terminal.clock(), options.deal, log);
+      status = duo::RunProgram(console, terminal.clock(), options.deal, log, record.recorder());
     } catch (const duo::SessionEnd& end) {
       status = end.status;
     }
     console.StopTone();
     terminal.Close();
-    return WriteDealLines(log, status);
+    const int written = WriteDealLines(log, status);
+    record.Close(log);
+    return written;
   } catch (const std::exception& error) {
     terminal.Close();
     std::fprintf(stderr, "duo-drop: %s\n", error.what());
@@ -102,6 +136,8 @@ int main(int argc, char** argv) {
   switch (line.action) {
     case duo::CommandLine::Action::Play:
       return Play(line.options);
+    case duo::CommandLine::Action::Stats:
+      return duo::ShowStatistics(stdout, stderr);
     case duo::CommandLine::Action::Fail:
       std::fputs(line.message.c_str(), stderr);
       return line.status;

@@ -11,7 +11,7 @@
 namespace duo {
 namespace {
 
-enum class Flag { Quiet, Ascii, NoColour, Window, Help, Version };
+enum class Flag { Quiet, Ascii, NoColour, Window, NoRecord, Stats, Help, Version };
 
 struct KnownOption {
   std::string_view name;
@@ -20,11 +20,13 @@ struct KnownOption {
 
 // Long names only, matched exactly: an abbreviation that works today could become ambiguous when
 // an option is added.
-constexpr std::array<KnownOption, 6> kKnownOptions{{
+constexpr std::array<KnownOption, 8> kKnownOptions{{
     {"--quiet", Flag::Quiet},
     {"--ascii", Flag::Ascii},
     {"--no-color", Flag::NoColour},
     {"--window", Flag::Window},
+    {"--no-record", Flag::NoRecord},
+    {"--stats", Flag::Stats},
     {"--help", Flag::Help},
     {"--version", Flag::Version},
 }};
@@ -116,6 +118,7 @@ bool IsOption(std::string_view argument) {
 struct Requests {
   bool help = false;
   bool version = false;
+  bool stats = false;
 };
 
 void Apply(Flag flag, Options& options, Requests& requests) {
@@ -131,6 +134,12 @@ void Apply(Flag flag, Options& options, Requests& requests) {
       break;
     case Flag::Window:
       options.window = true;
+      break;
+    case Flag::NoRecord:
+      options.record = false;
+      break;
+    case Flag::Stats:
+      requests.stats = true;
       break;
     case Flag::Help:
       requests.help = true;
@@ -168,12 +177,17 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments, const char*
       return Failure(ProblemWithOption(argument));
     }
   }
+  if (requests.stats && !line.options.record) {
+    return Failure("options '--stats' and '--no-record' exclude each other");
+  }
   if (requests.help) {
     line.action = CommandLine::Action::Help;
     line.message = UsageText();
   } else if (requests.version) {
     line.action = CommandLine::Action::Version;
     line.message = VersionText();
+  } else if (requests.stats) {
+    line.action = CommandLine::Action::Stats;
   }
   return line;
 }

@@ -14,13 +14,14 @@ struct Options {
   bool ascii = false;   // ASCII stand-ins for the suit symbols and half blocks
   bool colour = true;   // false: no colours, card faces in reverse video
   bool window = false;  // play in a window of the program's own rather than the terminal
+  bool record = true;   // false: the record of games is neither read nor written
 
   // --deal N: the first game's deal number
   std::optional<std::uint32_t> deal;
 };
 
 struct CommandLine {
-  enum class Action { Play, Help, Version, Fail };
+  enum class Action { Play, Help, Version, Stats, Fail };
   Action action = Action::Play;
   Options options;
   std::string message;  // Help, Version: the text for stdout; Fail: the line for stderr

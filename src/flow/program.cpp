@@ -42,10 +42,11 @@ void PlayGames(Game& game) {
 
 }  // namespace
 
-int RunProgram(Console& console, Clock& clock, std::optional<std::uint32_t> firstDeal,
-               DealLog& log) {
+int RunProgram(Console& console, Clock& clock, std::optional<std::uint32_t> firstDeal, DealLog& log,
+               GameRecorder* recorder) {
   Game game(console, clock, log);
   game.firstDeal = firstDeal;
+  game.recorder = recorder;
   game.values.answer = UpperCase(ShowTitleScreen(console));
   bool play = true;
   if (game.values.answer == "Y") {

@@ -1,19 +1,36 @@
 #include "play/deal_log.h"
 
+#include "play/winnable.h"
+
 namespace duo {
 
-std::string DealLine(const DealRecord& record) {
-  std::string line = "deal " + std::to_string(record.deal) + ": ";
+namespace {
+
+std::string HowItEnded(const DealRecord& record) {
   switch (record.result) {
     case DealResult::NotFinished:
-      return line + "not finished";
+      return "not finished";
     case DealResult::Won:
-      return line + "won";
+      return "won";
     case DealResult::LostOverTheEdge:
-      return line + "lost over the edge";
+      return "lost over the edge";
     case DealResult::LostCardsLeft:
-      return line + "lost, " + std::to_string(record.cardsLeft) +
+      return "lost, " + std::to_string(record.cardsLeft) +
              (record.cardsLeft == 1 ? " card left" : " cards left");
+  }
+  return "";
+}
+
+bool Lost(DealResult result) {
+  return result == DealResult::LostOverTheEdge || result == DealResult::LostCardsLeft;
+}
+
+}  // namespace
+
+std::string DealLine(const DealRecord& record) {
+  std::string line = "deal " + std::to_string(record.deal) + ": " + HowItEnded(record);
+  if (Lost(record.result) && DealWinnable(record.deal)) {
+    line += " (it could have been won)";
   }
   return line;
 }

@@ -23,7 +23,8 @@ struct DealRecord {
 using DealLog = std::vector<DealRecord>;
 
 // "deal 42: lost, 6 cards left", "deal 1234567: won", "deal 7654321: lost over the edge",
-// "deal 99: not finished"; no line feed.
+// "deal 99: not finished"; a lost deal that some answers would have won adds " (it could have
+// been won)". No line feed.
 std::string DealLine(const DealRecord& record);
 // "DUO-DROP - deal 42", for a title bar.
 std::string DealTitle(std::uint32_t deal);

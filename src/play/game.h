@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "console/ports.h"
 #include "play/deal_log.h"
+#include "play/recorder.h"
 #include "play/row.h"
 
 namespace duo {
@@ -45,6 +46,8 @@ struct Game {
   cards::RandomState random;
   // The deal the next shuffle starts from in place of the time of day; used once.
   std::optional<std::uint32_t> firstDeal;
+  // Told of each game as its outcome is decided; none when nothing is recorded.
+  GameRecorder* recorder = nullptr;
   GameValues values;
 };
 

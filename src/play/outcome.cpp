@@ -19,12 +19,15 @@ int CardsOnTable(const Row& row) {
   return cards;
 }
 
-// The result goes into the log as soon as it is decided, before the tones: a run cut short while
-// they sound has still finished this game.
+// The result goes into the log and to the recorder as soon as it is decided, before the tones:
+// a run cut short while they sound has still finished this game.
 void LogResult(Game& game, DealResult result) {
   if (!game.log.empty()) {
     game.log.back().result = result;
     game.log.back().cardsLeft = CardsOnTable(game.values.row);
+    if (game.recorder != nullptr) {
+      game.recorder->GameEnded(game.log.back());
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "play/deal_log.h"
+#include "play/recorder.h"
 #include "sound/audio_device.h"
 
 // The program's SDL code lives in a module of its own, loaded at run time (dlopen) the first
@@ -21,7 +22,7 @@ namespace duo {
 
 struct Options;
 
-inline constexpr std::uint32_t kSdlModuleVersion = 1;
+inline constexpr std::uint32_t kSdlModuleVersion = 2;
 inline constexpr const char* kSdlModuleEntry = "duo_drop_sdl_module";
 inline constexpr const char* kSdlModuleFile = "duo-drop-sdl.so";
 
@@ -38,8 +39,9 @@ struct SdlModule {
   void (*closeAudio)(void* device);
 
   // The window front (window/window_front.h): plays the whole program in a window and returns
-  // its exit status, every game in the log.
-  int (*playInWindow)(const Options& options, DealLog& log, std::string_view refusal);
+  // its exit status, every game in the log and, as it ends, told to the recorder (when given).
+  int (*playInWindow)(const Options& options, DealLog& log, GameRecorder* recorder,
+                      std::string_view refusal);
 };
 
 }  // namespace duo

@@ -69,7 +69,8 @@ int Fail(const std::string& why) {
 
 }  // namespace
 
-int PlayInWindow(const Options& options, DealLog& log, std::string_view refusal) {
+int PlayInWindow(const Options& options, DealLog& log, GameRecorder* recorder,
+                 std::string_view refusal) {
   InstallSignalHandlers();
   std::unique_ptr<WindowParts> parts;
   try {
@@ -84,7 +85,7 @@ int PlayInWindow(const Options& options, DealLog& log, std::string_view refusal)
         [&] { return OpenSpeaker(parts->clock, parts->display, options.quiet); });
     Console console(parts->display, parts->keyboard, speaker);
     try {
-      status = RunProgram(console, parts->clock, options.deal, log);
+      status = RunProgram(console, parts->clock, options.deal, log, recorder);
     } catch (const SessionEnd& end) {
       status = end.status;
     } catch (const std::exception& error) {

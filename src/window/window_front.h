@@ -7,13 +7,16 @@
 
 #include "cli/options.h"
 #include "play/deal_log.h"
+#include "play/recorder.h"
 
 namespace duo {
 
 // Plays the game in a window of its own and returns the exit status: 0 when the player leaves
-// or closes the window, 128 + N for an ending signal N; every game goes into `log`. When no
-// window can be opened it says why on stderr (or, when `refusal` is given, the terminal front's
-// reason for refusing, which then stays the program's answer) and returns 1.
-int PlayInWindow(const Options& options, DealLog& log, std::string_view refusal = {});
+// or closes the window, 128 + N for an ending signal N; every game goes into `log`, and to the
+// `recorder` (when given) as it ends. When no window can be opened it says why on stderr (or,
+// when `refusal` is given, the terminal front's reason for refusing, which then stays the
+// program's answer) and returns 1.
+int PlayInWindow(const Options& options, DealLog& log, GameRecorder* recorder = nullptr,
+                 std::string_view refusal = {});
 
 }  // namespace duo

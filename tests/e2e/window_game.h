@@ -46,6 +46,8 @@ class WindowGame {
   std::string Errors() const { return ReadFile("stderr"); }
   std::string Output() const { return ReadFile("stdout"); }
   std::string Title();
+  // The program's HOME, of the test's own.
+  const std::string& home() const { return directory_; }
 
   // Waits until the window shows, cell for cell, the model's screen; when the model waits at a
   // question, the cursor's underline must also be seen in the cursor's cell (it blinks) and

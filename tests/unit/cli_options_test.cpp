@@ -64,6 +64,22 @@ TEST(CommandLineTest, WindowIsAskedForOnlyByItsOption) {
   EXPECT_EQ(Parse({"--window=yes"}).action, Action::Fail);
 }
 
+TEST(CommandLineTest, TheRecordIsKeptUnlessRefusedAndStatsOnlyReadIt) {
+  EXPECT_TRUE(Parse({}).options.record);
+  EXPECT_FALSE(Parse({"--no-record", "--quiet"}).options.record);
+  EXPECT_EQ(Parse({"--no-record"}).action, Action::Play);
+  EXPECT_EQ(Parse({"--stats"}).action, Action::Stats);
+  EXPECT_EQ(Parse({"--deal", "4", "--stats"}).action, Action::Stats);
+  EXPECT_EQ(Parse({"--stats", "--help"}).action, Action::Help);
+  const CommandLine both = Parse({"--stats", "--no-record"});
+  EXPECT_EQ(both.action, Action::Fail);
+  EXPECT_EQ(both.status, 2);
+  EXPECT_EQ(both.message,
+            "duo-drop: options '--stats' and '--no-record' exclude each other; see 'duo-drop "
+            "--help'\n");
+  EXPECT_EQ(Parse({"--stats=yes"}).action, Action::Fail);
+}
+
 TEST(CommandLineTest, HelpAndVersionCarryTheirTexts) {
   EXPECT_EQ(Parse({"--help"}).message, UsageText());
   EXPECT_EQ(Parse({"--version"}).message, VersionText());
@@ -73,7 +89,7 @@ TEST(CommandLineTest, HelpAndVersionCarryTheirTexts) {
 TEST(CommandLineTest, UsageNamesEveryOptionTheParserTakes) {
   std::string usage = UsageText();
   for (const char* option : {"--quiet", "--ascii", "--no-color", "--window", "--deal", "--help",
-                             "--version", "NO_COLOR"}) {
+                             "--version", "NO_COLOR", "--stats", "--no-record"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(usage.rfind("Usage: duo-drop", 0), 0u);

@@ -12,7 +12,10 @@ TEST(DealLog, LinesNameTheDealAndHowItEnded) {
   };
   const Case cases[] = {
       {{42, DealResult::LostCardsLeft, 6}, "deal 42: lost, 6 cards left"},
-      {{3, DealResult::LostCardsLeft, 1}, "deal 3: lost, 1 card left"},
+      {{3, DealResult::LostCardsLeft, 1}, "deal 3: lost, 1 card left (it could have been won)"},
+      {{4, DealResult::LostOverTheEdge, 8}, "deal 4: lost over the edge (it could have been won)"},
+      {{5, DealResult::NotFinished, 0}, "deal 5: not finished"},  // winnable, but not lost
+      {{7, DealResult::LostCardsLeft, 2}, "deal 7: lost, 2 cards left"},
       {{1234567, DealResult::Won, 0}, "deal 1234567: won"},
       {{7654321, DealResult::LostOverTheEdge, 8}, "deal 7654321: lost over the edge"},
       {{99, DealResult::NotFinished, 0}, "deal 99: not finished"},

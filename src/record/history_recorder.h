@@ -1,0 +1,48 @@
+#pragma once
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "play/deal_log.h"
+#include "play/recorder.h"
+#include "record/history_file.h"
+
+namespace duo {
+
+// The record in the user's state file, for the terminal and the window: each game appended as
+// its outcome is known, and at the exit the game a signal or a hang-up cut short. The game waits
+// only for the write; the flush to the disk, as slow as the disk is, goes on beside it and is
+// waited for at the exit. A failure leaves the game as it is; the first one is kept for one line
+// after the exit.
+class HistoryRecorder : public GameRecorder {
+ public:
+  // No place (no HOME): every game fails, as a directory that cannot be made would.
+  explicit HistoryRecorder(std::optional<HistoryPlace> place) : place_(std::move(place)) {}
+  ~HistoryRecorder() override;
+  HistoryRecorder(const HistoryRecorder&) = delete;
+  HistoryRecorder& operator=(const HistoryRecorder&) = delete;
+
+  void GameEnded(const DealRecord& record) override;
+  // At the exit: the games of the run that never ended go in as not finished, and every flush
+  // is waited for.
+  void Finish(const DealLog& log);
+  // "no record kept: cannot make /home/ann/.local/state: Permission denied", or nothing; once
+  // Finish has returned.
+  std::optional<std::string> Complaint();
+
+ private:
+  void Append(const DealRecord& record, bool flushNow);
+  void FlushBeside(const Appended& appended);
+  void Keep(const std::optional<std::string>& problem);
+
+  std::optional<HistoryPlace> place_;
+  std::mutex mutex_;  // for problem_, which the flushes set too
+  std::optional<std::string> problem_;
+  std::vector<std::thread> flushes_;
+};
+
+}  // namespace duo

@@ -1,0 +1,47 @@
+#pragma once
+
+// The player's record: one line per game, kept by every front in the same form (a file in the
+// terminal and the window, the browser's storage in the page). Nothing here touches a file.
+//
+// A line is four fields separated by one tab and ended by a line feed:
+//   2026-12-24T22:51:03Z<TAB>42<TAB>over-the-edge<TAB>winnable
+// the time the game ended in UTC; the deal number (0 to 16777215); the outcome: "won",
+// "over-the-edge", "K-left" for K cards (1 to 8) left after the fortieth card, or
+// "not-finished"; and "winnable" or "unwinnable", whether some answers win the deal.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "play/deal_log.h"
+
+namespace duo {
+
+struct RecordEntry {
+  std::int64_t time = 0;  // seconds since 1970-01-01T00:00:00Z
+  std::uint32_t deal = 0;
+  DealResult result = DealResult::NotFinished;
+  int cardsLeft = 0;  // for LostCardsLeft
+  bool winnable = false;
+
+  bool operator==(const RecordEntry&) const = default;
+};
+
+// The entry of a game that ended at `time`, with whether its deal could be won.
+RecordEntry EntryFor(const DealRecord& record, std::int64_t time);
+// The whole line, line feed included.
+std::string RecordLine(const RecordEntry& entry);
+// One line without its line feed; nothing when it is not exactly a record line.
+std::optional<RecordEntry> ParseRecordLine(std::string_view line);
+
+struct RecordContents {
+  std::vector<RecordEntry> entries;  // in the order of the text
+  int skipped = 0;                   // lines that could not be read, a cut last line among them
+};
+// A whole record's text. A last line without its line feed was cut short (a write that never
+// ended), so it is skipped even when its fields look whole.
+RecordContents ReadRecord(std::string_view text);
+
+}  // namespace duo

@@ -1,0 +1,72 @@
+#include "record/statistics.h"
+
+#include <algorithm>
+
+namespace duo {
+namespace {
+
+bool Lost(DealResult result) {
+  return result == DealResult::LostOverTheEdge || result == DealResult::LostCardsLeft;
+}
+
+// Rounded to the nearest whole number, halves up.
+int Percent(int part, int whole) {
+  return (200 * part + whole) / (2 * whole);
+}
+
+}  // namespace
+
+RecordStatistics Summarize(const std::vector<RecordEntry>& entries) {
+  RecordStatistics s;
+  std::vector<std::uint32_t> lostDeals;
+  for (const RecordEntry& entry : entries) {
+    ++s.played;
+    if (entry.result == DealResult::Won) {
+      ++s.won;
+      s.bestStreak = std::max(s.bestStreak, ++s.currentStreak);
+    } else {
+      s.currentStreak = 0;
+    }
+    if (Lost(entry.result) && entry.winnable) {
+      ++s.winnableLost;
+      lostDeals.push_back(entry.deal);
+    }
+    s.lastDeal = entry.deal;
+  }
+  for (auto deal = lostDeals.rbegin();
+       deal != lostDeals.rend() && s.lastWinnableLost.size() < kListedLostDeals; ++deal) {
+    if (std::find(s.lastWinnableLost.begin(), s.lastWinnableLost.end(), *deal) ==
+        s.lastWinnableLost.end()) {
+      s.lastWinnableLost.push_back(*deal);
+    }
+  }
+  return s;
+}
+
+std::string StatisticsText(const RecordStatistics& s) {
+  if (s.played == 0) {
+    return "no games played yet\n";
+  }
+  std::string text = "games: " + std::to_string(s.played) + " played, " + std::to_string(s.won) +
+                     " won (" + std::to_string(Percent(s.won, s.played)) + " %)\n";
+  text += "winning streak: " + std::to_string(s.currentStreak) + " now, " +
+          std::to_string(s.bestStreak) + " best\n";
+  text += "winnable deals lost: " + std::to_string(s.winnableLost);
+  if (!s.lastWinnableLost.empty()) {
+    text += " (the last: ";
+    for (std::size_t i = 0; i < s.lastWinnableLost.size(); ++i) {
+      text += (i == 0 ? "" : ", ") + std::to_string(s.lastWinnableLost[i]);
+    }
+    text += ")";
+  }
+  text += "\nlast deal played: " + std::to_string(*s.lastDeal) + "\n";
+  return text;
+}
+
+std::string SkippedLinesText(int skipped) {
+  return std::to_string(skipped) +
+         (skipped == 1 ? " line of the record could not be read and was skipped"
+                       : " lines of the record could not be read and were skipped");
+}
+
+}  // namespace duo

@@ -1,0 +1,37 @@
+#include "record/stats_command.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "record/history_file.h"
+#include "record/record_line.h"
+#include "record/statistics.h"
+
+namespace duo {
+
+int ShowStatistics(std::FILE* out, std::FILE* err) {
+  std::string text;
+  if (auto place = HistoryPlaceOfUser()) {
+    HistoryText history = ReadHistory(place->file);
+    if (history.problem) {
+      std::fprintf(err, "duo-drop: %s\n", history.problem->c_str());
+      return 1;
+    }
+    text = std::move(history.text);
+  }
+  const RecordContents contents = ReadRecord(text);
+  if (contents.skipped > 0) {
+    std::fprintf(err, "duo-drop: %s\n", SkippedLinesText(contents.skipped).c_str());
+  }
+  const std::string summary = StatisticsText(Summarize(contents.entries));
+  errno = 0;
+  if (std::fputs(summary.c_str(), out) < 0 || std::fflush(out) != 0) {
+    std::fprintf(err, "duo-drop: cannot write the statistics: %s\n",
+                 errno != 0 ? std::strerror(errno) : "write error");
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace duo

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdio>
+
+namespace duo {
+
+// --stats: the summary of the user's record on `out`, a warning for skipped lines and any
+// failure on `err`. Returns the exit status: 0, or 1 when the record cannot be read or the
+// summary cannot be written.
+int ShowStatistics(std::FILE* out, std::FILE* err);
+
+}  // namespace duo

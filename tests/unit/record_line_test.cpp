@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "record/record_line.h"
+#include "record/utc_time.h"
+
+namespace duo {
+namespace {
+
+constexpr std::int64_t kChristmasEve = 1798152663;  // 2026-12-24T22:51:03Z
+
+TEST(RecordLine, TimesInUtcBothWays) {
+  struct Case {
+    std::int64_t seconds;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "1970-01-01T00:00:00Z"},         {kChristmasEve, "2026-12-24T22:51:03Z"},
+      {951782400, "2000-02-29T00:00:00Z"}, {4107542399, "2100-02-28T23:59:59Z"},
+      {-1, "1969-12-31T23:59:59Z"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(UtcText(c.seconds), c.text);
+    EXPECT_EQ(ParseUtcText(c.text), c.seconds) << c.text;
+  }
+  for (const char* bad : {"2026-02-29T00:00:00Z", "2026-13-01T00:00:00Z", "2026-12-24T24:00:00Z",
+                          "2026-12-24 22:51:03Z", "2026-12-24T22:51:03", "2026-1-24T22:51:03Z",
+                          "2026-12-24T22:51:03+00:00", "+026-12-24T22:51:03Z"}) {
+    EXPECT_EQ(ParseUtcText(bad), std::nullopt) << bad;
+  }
+}
+
+TEST(RecordLine, EveryOutcomeWrittenAndReadBack) {
+  struct Case {
+    DealRecord game;
+    const char* line;
+  };
+  // Deals 3 and 5 can be won, deal 42 cannot.
+  const Case cases[] = {
+      {{3, DealResult::Won, 0}, "2026-12-24T22:51:03Z\t3\twon\twinnable\n"},
+      {{42, DealResult::LostOverTheEdge, 8},
+       "2026-12-24T22:51:03Z\t42\tover-the-edge\tunwinnable\n"},
+      {{3, DealResult::LostCardsLeft, 6}, "2026-12-24T22:51:03Z\t3\t6-left\twinnable\n"},
+      {{5, DealResult::NotFinished, 0}, "2026-12-24T22:51:03Z\t5\tnot-finished\twinnable\n"},
+  };
+  for (const Case& c : cases) {
+    const RecordEntry entry = EntryFor(c.game, kChristmasEve);
+    EXPECT_EQ(RecordLine(entry), c.line);
+    std::string_view line = c.line;
+    EXPECT_EQ(ParseRecordLine(line.substr(0, line.size() - 1)), entry) << c.line;
+  }
+}
+
+TEST(RecordLine, AnythingButAWholeLineIsSkippedAndCounted) {
+  const std::string good = "2026-12-24T22:51:03Z\t42\twon\tunwinnable";
+  const std::vector<std::string> bad = {
+      std::string(""),
+      good + "\t",
+      good + " ",
+      "2026-12-24T22:51:03Z\t42\twon",
+      "2026-12-24T22:51:03Z  42\twon\tunwinnable",
+      "2026-12-24T22:51:03Z\t042\twon\tunwinnable",
+      "2026-12-24T22:51:03Z\t-1\twon\tunwinnable",
+      "2026-12-24T22:51:03Z\t16777216\twon\tunwinnable",
+      "2026-12-24T22:51:03Z\t42\tlost\tunwinnable",
+      "2026-12-24T22:51:03Z\t42\t0-left\tunwinnable",
+      "2026-12-24T22:51:03Z\t42\t9-left\tunwinnable",
+      "2026-12-24T22:51:03Z\t42\twon\tmaybe",
+      std::string("2026-12-24T22:51:03Z\t4\0"
+                  "2\twon\tunwinnable",
+                  38),
+  };
+  for (const std::string& line : bad) {
+    EXPECT_EQ(ParseRecordLine(line), std::nullopt) << line;
+  }
+
+  // Garbage bytes in the middle, and a last line cut short by a write that never ended (its
+  // fields would read as whole).
+  const std::string text = good + "\n\xff\xfe\x01junk\n" + good + "\n" + good;
+  const RecordContents contents = ReadRecord(text);
+  EXPECT_EQ(contents.entries.size(), 2u);
+  EXPECT_EQ(contents.skipped, 2);
+  EXPECT_EQ(ReadRecord("").skipped, 0);
+  EXPECT_EQ(ReadRecord("").entries.size(), 0u);
+}
+
+}  // namespace
+}  // namespace duo
