@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Draws the game's 48 x 48 icon as a PNG: the shapes of data/duo-drop.svg, each pixel the
-average of 4 x 4 samples, with no library beyond Python's own.
+"""Draws the game's icon as a PNG, 48 x 48 pixels or SIZE x SIZE: the shapes of
+data/duo-drop.svg, each pixel the average of 4 x 4 samples (2 x 2 for large sizes), with no
+library beyond Python's own.
 
-Usage: icon_png.py OUTPUT.png
+Usage: icon_png.py OUTPUT.png [SIZE]
 """
 
 import math
@@ -78,17 +79,18 @@ def sample(x, y):
     return BLACK + (255,)
 
 
-def pixel(px, py):
+def pixel(px, py, scale=1, samples=SAMPLES):
     total = [0, 0, 0, 0]
-    for sy in range(SAMPLES):
-        for sx in range(SAMPLES):
-            r, g, b, a = sample(px + (sx + 0.5) / SAMPLES, py + (sy + 0.5) / SAMPLES)
+    for sy in range(samples):
+        for sx in range(samples):
+            r, g, b, a = sample((px + (sx + 0.5) / samples) * scale,
+                                (py + (sy + 0.5) / samples) * scale)
             total = [total[0] + r * a, total[1] + g * a, total[2] + b * a, total[3] + a]
     alpha = total[3]
     if alpha == 0:
         return bytes(4)
     return bytes([round(total[0] / alpha), round(total[1] / alpha), round(total[2] / alpha),
-                  round(alpha / SAMPLES ** 2)])
+                  round(alpha / samples ** 2)])
 
 
 def chunk(kind, data):
@@ -97,11 +99,14 @@ def chunk(kind, data):
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
-    rows = b"".join(b"\x00" + b"".join(pixel(x, y) for x in range(SIZE)) for y in range(SIZE))
+    size = int(sys.argv[2]) if len(sys.argv) == 3 else SIZE
+    scale, samples = SIZE / size, SAMPLES if size <= SIZE else 2
+    rows = b"".join(b"\x00" + b"".join(pixel(x, y, scale, samples) for x in range(size))
+                    for y in range(size))
     png = (b"\x89PNG\r\n\x1a\n"
-           + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
+           + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
            + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
     with open(sys.argv[1], "wb") as stream:
         stream.write(png)

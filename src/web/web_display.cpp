@@ -20,18 +20,37 @@ bool SameRow(const Screen& a, const Screen& b, int row) {
   return true;
 }
 
+constexpr std::uint8_t kBlack = 0;
+constexpr std::uint8_t kGrey = 7;
+
+// A terminal's look without colours: a cell on a coloured background in reverse video, and a
+// cell whose ink is its paper stays blank.
+Screen WithoutColour(Screen screen) {
+  for (Cell& cell : screen.cells) {
+    const bool reverse = (cell.background & 7) != 0;
+    const bool blank = cell.foreground == cell.background;
+    const std::uint8_t paper = reverse ? kGrey : kBlack;
+    cell.background = paper;
+    cell.foreground = blank ? paper : (reverse ? kBlack : kGrey);
+  }
+  screen.cursorForeground = kGrey;
+  return screen;
+}
+
 }  // namespace
 
 void WebDisplay::Show(const Screen& screen) {
   const Screen before = shown_;
-  shown_ = screen;
+  shown_ = colour_ ? screen : WithoutColour(screen);
   for (int row = 1; row <= kScreenRows; ++row) {
-    if (!drawn_ || !SameRow(before, screen, row)) {
-      MirrorRow(row);
+    if (!drawn_ || !SameRow(before, shown_, row)) {
+      SendRow(row);
     }
   }
-  if (screen.cursorVisible != before.cursorVisible || screen.cursorRow != before.cursorRow ||
-      screen.cursorColumn != before.cursorColumn) {
+  const raster::CellPlace cursor = raster::CursorCell(shown_);
+  duo_web_screen_shown(shown_.cursorVisible ? 1 : 0, cursor.row, cursor.column);
+  if (shown_.cursorVisible != before.cursorVisible || shown_.cursorRow != before.cursorRow ||
+      shown_.cursorColumn != before.cursorColumn) {
     lit_ = true;  // a cursor that moves shows at once, and blinks from there
   }
   Draw();
@@ -43,9 +62,15 @@ void WebDisplay::ShowDealNumber(std::uint32_t deal) {
 }
 
 void WebDisplay::Blink() {
-  if (drawn_ && shown_.cursorVisible) {
-    lit_ = !lit_;
-    Draw();
+  if (!drawn_ || !shown_.cursorVisible) {
+    return;
+  }
+  lit_ = !lit_;
+  // Only the cursor's cell changes: that cell alone goes to the page.
+  if (!canvas_.Draw(shown_, lit_).Empty()) {
+    const raster::CellPlace cell = raster::CursorCell(shown_);
+    duo_web_present(canvas_.Pixels().data(), (cell.column - 1) * raster::kCellWidth,
+                    (cell.row - 1) * raster::kCellHeight, raster::kCellWidth, raster::kCellHeight);
   }
 }
 
@@ -61,14 +86,14 @@ void WebDisplay::Draw() {
   }
 }
 
-void WebDisplay::MirrorRow(int row) {
+void WebDisplay::SendRow(int row) {
   std::string text;
   for (int column = 1; column <= kScreenColumns; ++column) {
     AppendUtf8(text, static_cast<char32_t>(GlyphOf(shown_.At(row, column).code, true)));
   }
   // Trailing blanks say nothing to a listener.
   text.erase(text.find_last_not_of(' ') + 1);
-  duo_web_mirror_row(row, text.data(), static_cast<int>(text.size()));
+  duo_web_screen_row(row, text.data(), static_cast<int>(text.size()));
 }
 
 }  // namespace duo::web

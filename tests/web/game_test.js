@@ -129,21 +129,39 @@ test('a browser without WebAssembly is told so, in place of the game', async () 
       delete window.WebAssembly;
     });
     await page.goto(url);
-    assert.match(await page.textContent('#unsupported'), /needs a browser with WebAssembly/);
-    assert.strictEqual(await page.$('#screen'), null);
+    assert.match(await page.textContent('#message'), /needs a browser with WebAssembly/);
+    assert.ok(await page.isHidden('#screen'), 'no black picture');
   });
 });
 
-test('a deal parameter that is no deal number gets a note in the title, and a game all the same',
-  async () => {
-    const args = options(['build']);
-    await withBrowser(path.resolve(args.build, 'site'), async (browser, url) => {
+test('?deal= is read whole by the --deal rule, the last one given winning; a refused one gets a ' +
+  'message under the picture and a game from the clock', async () => {
+  const args = options(['build']);
+  const cases = [
+    { query: 'deal=' + '0'.repeat(62) + '42', deal: 42 },
+    { query: 'deal=5&deal=9', deal: 9 },
+    { query: 'deal=16777216', deal: null },
+    { query: 'deal=12%004', deal: null },  // a NUL inside
+    { query: 'deal=5&deal=x', deal: null },
+    { query: 'deal=%2B5', deal: null },
+  ];
+  await withBrowser(path.resolve(args.build, 'site'), async (browser, url) => {
+    for (const { query, deal } of cases) {
       const page = await browser.newPage();
-      await page.goto(`${url}?deal=16777216`);
+      await page.goto(`${url}?${query}`);
       await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey);
-      assert.match(await page.title(), /deal= takes a number from 0 to 16777215/);
       await page.keyboard.press('n');
       await page.keyboard.press('Enter');
       await page.waitForFunction(() => /DUO-DROP - deal \d+/.test(document.title));
-    });
+      const message = await page.textContent('#message');
+      if (deal === null) {
+        assert.match(message, /deal= takes a number from 0 to 16777215/, query);
+        assert.ok(await page.isVisible('#message'), query);
+      } else {
+        assert.strictEqual(await page.title(), `DUO-DROP - deal ${deal}`, query);
+        assert.ok(await page.isHidden('#message'), query);
+      }
+      await page.close();
+    }
   });
+});

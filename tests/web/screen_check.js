@@ -6,7 +6,8 @@
 function checkCanvas({ expected, screen }) {
   const kWidth = 9;
   const kHeight = 16;
-  const canvas = document.getElementById('screen');
+  // The picture as the program draws it, before the page scales it.
+  const canvas = window.duoDrop.source;
   const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
   const rgbAt = (x, y) => {
     const i = (y * canvas.width + x) * 4;
@@ -87,7 +88,7 @@ function checkCanvas({ expected, screen }) {
 // Whether the cursor's cell shows the underline (true), shows the cell without it (false), or
 // neither (null). Runs in the page.
 function cursorShown({ expected, screen }) {
-  const canvas = document.getElementById('screen');
+  const canvas = window.duoDrop.source;
   const { row, column, foreground } = screen.cursor;
   const pixels = canvas.getContext('2d').getImageData((column - 1) * 9, (row - 1) * 16, 9, 16).data;
   const at = ((row - 1) * 80 + (column - 1)) * 4;
