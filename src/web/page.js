@@ -160,6 +160,9 @@
   }
 
   function loadFailed(reason) {
+    if (!running) {
+      return;  // told already
+    }
     problem('The game could not start: its WebAssembly did not load (' + reason + '). Reload ' +
       'the page; if that fails again, fetch the page anew or try another browser.', false);
   }
@@ -263,10 +266,18 @@
     runEnd.hidden = true;
     layout();
     running = true;
-    DuoDropProgram({ onAbort: function (what) {
-      crashed(String(what));
-    } }).then(null, function (error) {
-      loadFailed(String(error && error.message || error));
+    var started = false;
+    DuoDropProgram({
+      onRuntimeInitialized: function () {
+        started = true;
+      },
+      onAbort: function (what) {
+        (started ? crashed : loadFailed)(String(what));
+      },
+    }).then(null, function (error) {
+      if (!started) {
+        loadFailed(String(error && error.message || error));
+      }
     });
   }
 

@@ -117,6 +117,23 @@ test('a whole game on the page shows every cell as the game on the fakes', async
     assert.strictEqual(state.keysTaken, taken);
     assert.ok((await page.title()).startsWith(expected.title), 'the deal number in the title');
     assert.ok(await page.evaluate(() => duoDrop.sink.running()), 'the keys started the sound');
+    assert.doesNotMatch(await page.title(), /sound starts/, 'the sound note has gone');
+    // The end of the run: the deal line under the picture, a link to replay it, and Play again,
+    // which starts a new game with the network still off.
+    const lines = await page.$$eval('#deal-lines li', (items) => items.map((item) => ({
+      text: item.textContent, link: item.querySelector('a').getAttribute('href') })));
+    assert.strictEqual(lines.length, 1);
+    assert.match(lines[0].text,
+      new RegExp(`^deal ${kDeal}: (won|lost, \\d+ cards? left|lost over the edge) `));
+    assert.strictEqual(lines[0].link, `?deal=${kDeal}`);
+    assert.ok(await page.isVisible('#play-again'));
+    await page.click('#play-again');
+    await page.waitForFunction(() => duoDrop.state.waitingForKey && !duoDrop.state.ended);
+    assert.ok(await page.isHidden('#run-end'), 'the deal lines go with a new run');
+    assert.strictEqual(new URL(page.url()).search, '', 'a new deal, from the clock');
+    await page.keyboard.type('n');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => /DUO-DROP - deal \d+/.test(document.title));
     assert.deepStrictEqual(errors, []);
   });
 });
