@@ -5,7 +5,6 @@ var DuoFront = (function () {
   'use strict';
 
   // Key codes shared with src/web/web_keyboard.cpp; a printable ASCII character is its own code.
-  var kNoKey = -1;
   var kOtherKey = 0;
   var kBackspaceKey = 8;
   var kEnterKey = 13;
@@ -31,7 +30,6 @@ var DuoFront = (function () {
 
   var keys = [];
   var keyWaiter = null;
-  var keyTimer = null;
   var lineTaken = 0;  // the length of the line being typed, after the keys given to the game
   // The title: the game's own (with the deal number), then the page's notes, by kind.
   var titles = { base: 'DUO-DROP', notes: { focus: '', sound: '' } };
@@ -76,14 +74,20 @@ var DuoFront = (function () {
   var sourceContext = source.getContext('2d');
   front.source = source;
 
+  // Copies the rectangle out of the program's memory (a small one for a blink, never the whole
+  // picture's 1.1 MB for a cell), keeps it in `source`, and hands it to picture.js.
   front.present = function (heap, rgba, x, y, width, height) {
-    var pixels = new Uint8ClampedArray(heap.buffer, rgba, source.width * source.height * 4);
-    var image = new ImageData(pixels, source.width, source.height);
-    sourceContext.putImageData(image, 0, 0, x, y, width, height);
+    var rect = new Uint8ClampedArray(width * height * 4);
+    for (var row = 0; row < height; ++row) {
+      var from = rgba + ((y + row) * source.width + x) * 4;
+      rect.set(heap.subarray(from, from + width * 4), row * width * 4);
+    }
+    var image = new ImageData(rect, width, height);
+    sourceContext.putImageData(image, x, y);
     front.state.presents += 1;
     front.state.presentedArea += width * height;
     front.state.lastPresentAt = performance.now();
-    tell('present', { x: x, y: y, width: width, height: height });
+    tell('present', { x: x, y: y, image: image });
   };
 
   // The screen's rows as text (trailing blanks left out) and its cursor, as the program shows them.
@@ -175,9 +179,8 @@ var DuoFront = (function () {
     if (keyWaiter) {
       var wakeUp = keyWaiter;
       keyWaiter = null;
-      clearTimeout(keyTimer);
       later(function () {
-        wakeUp(keys.length ? giveKey(keys.shift()) : kNoKey);
+        wakeUp(giveKey(keys.shift()));
       });
     }
   };
@@ -187,17 +190,13 @@ var DuoFront = (function () {
     return c.length === 1 && code >= 0x20 && code < 0x7f ? code : kOtherKey;
   };
 
-  front.nextKey = function (timeoutMs, wakeUp) {
+  front.nextKey = function (wakeUp) {
     if (keys.length) {
       wakeUp(giveKey(keys.shift()));
       return;
     }
     front.state.waitingForKey = true;
     keyWaiter = wakeUp;
-    keyTimer = setTimeout(function () {
-      keyWaiter = null;
-      wakeUp(kNoKey);
-    }, timeoutMs);
   };
 
   front.dropKeys = function () {
@@ -370,7 +369,6 @@ var DuoFront = (function () {
   front.reset = function () {
     front.stopAudio();
     keys.length = 0;
-    clearTimeout(keyTimer);
     keyWaiter = null;
     lineTaken = 0;
     screen = { rows: [], changed: [], cursor: null };

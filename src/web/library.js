@@ -7,15 +7,16 @@ mergeInto(LibraryManager.library, {
   duo_web_screen_row: function (row, text, length) {
     DuoFront.screenRow(row, UTF8ToString(text, length));
   },
-  duo_web_screen_shown: function (cursorVisible, cursorRow, cursorColumn) {
-    DuoFront.screenShown({ visible: cursorVisible !== 0, row: cursorRow, column: cursorColumn });
+  duo_web_screen_shown: function (cursorVisible, cursorRow, cursorColumn, cursorRgb) {
+    DuoFront.screenShown({ visible: cursorVisible !== 0, row: cursorRow, column: cursorColumn,
+      rgb: cursorRgb });
   },
   duo_web_title: function (text, length) {
     DuoFront.setTitle(UTF8ToString(text, length));
   },
-  duo_web_next_key: function (timeoutMs) {
+  duo_web_next_key: function () {
     return Asyncify.handleSleep(function (wakeUp) {
-      DuoFront.nextKey(timeoutMs, wakeUp);
+      DuoFront.nextKey(wakeUp);
     });
   },
   duo_web_drop_keys: function () {

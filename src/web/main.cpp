@@ -32,7 +32,7 @@ int main() {
   const duo::Options options = duo::web::PageOptions();
   duo::web::WebClock clock;
   duo::web::WebDisplay display(options.colour);
-  duo::web::WebKeyboard keyboard(display);
+  duo::web::WebKeyboard keyboard;
   std::unique_ptr<duo::Speaker> speaker;
   if (options.quiet) {
     speaker = std::make_unique<duo::SilentSpeaker>(clock, nullptr);

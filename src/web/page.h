@@ -15,14 +15,14 @@ void duo_web_present(const std::uint8_t* rgba, int x, int y, int width, int heig
 // Row `row` (1-25) of the screen shown is now `length` bytes of UTF-8 at `text`, trailing blanks
 // left out; for the page's spoken mirror.
 void duo_web_screen_row(int row, const char* text, int length);
-// The rows sent since the last call, and the cursor, make up the screen now shown.
-void duo_web_screen_shown(int cursorVisible, int cursorRow, int cursorColumn);
+// The rows sent since the last call, and the cursor, make up the screen now shown; the page draws
+// the cursor's blinking underline over its cell (row and column from 1) in 0xRRGGBB `cursorRgb`.
+void duo_web_screen_shown(int cursorVisible, int cursorRow, int cursorColumn, int cursorRgb);
 // Sets the page title to `length` bytes of UTF-8 at `text`.
 void duo_web_title(const char* text, int length);
 
-// Waits for the next key, at most `timeoutMs`; gives the key's code (see web_keyboard.cpp) or
-// kNoKey when the time ran out.
-int duo_web_next_key(double timeoutMs);
+// Waits for the next key; gives its code (see web_keyboard.cpp).
+int duo_web_next_key();
 void duo_web_drop_keys();
 // The longest line the Console takes, so that a paste stops where typing would be refused.
 void duo_web_line_limit(int characters);

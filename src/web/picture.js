@@ -4,7 +4,8 @@
 // as large as the picture's size in device pixels, then the browser's linear reduction to that
 // size ("sharp bilinear"), so that every source pixel covers the same area and no glyph stroke
 // comes out wider than another. A whole-number scale that fits exactly is used outright. The
-// canvas sits on whole device pixels.
+// canvas sits on whole device pixels. The typing cursor's underline is an element of its own
+// over its cell, blinking by a CSS animation: a blink wakes neither the program nor the picture.
 var DuoPicture = (function () {
   'use strict';
 
@@ -18,6 +19,10 @@ var DuoPicture = (function () {
   var canvas = null;
   var context2d = null;
   var factor = { x: 1, y: 1 };
+  var cursor = { visible: false, row: 1, column: 1, rgb: 0 };
+  var kCellWidth = 9;
+  var kCellHeight = 16;
+  var kCursorTop = 14;  // the underline covers the cell's two bottom pixel rows
 
   // Where the picture goes in a box of CSS pixels: its size and place in whole device pixels,
   // the canvas's backing size, and whether the scale is exact. Pure, for the tests too.
@@ -44,9 +49,28 @@ var DuoPicture = (function () {
     };
   };
 
-  function copy(x, y, width, height) {
-    context2d.drawImage(DuoFront.source, x, y, width, height,
-      x * factor.x, y * factor.y, width * factor.x, height * factor.y);
+  // Enlarges `image` (a rectangle of the source at x, y) by the whole-number factors onto the
+  // canvas, each source pixel a block of factorX x factorY.
+  function enlarge(x, y, image) {
+    var fx = factor.x;
+    var fy = factor.y;
+    var from = new Uint32Array(image.data.buffer);
+    var out = context2d.createImageData(image.width * fx, image.height * fy);
+    var to = new Uint32Array(out.data.buffer);
+    var width = out.width;
+    for (var row = 0; row < image.height; ++row) {
+      var line = row * fy * width;
+      for (var column = 0; column < image.width; ++column) {
+        var pixel = from[row * image.width + column];
+        for (var i = 0; i < fx; ++i) {
+          to[line + column * fx + i] = pixel;
+        }
+      }
+      for (var copy = 1; copy < fy; ++copy) {
+        to.copyWithin(line + copy * width, line, line + width);
+      }
+    }
+    context2d.putImageData(out, x * fx, y * fy);
   }
 
   picture.place = function (box) {
@@ -65,14 +89,51 @@ var DuoPicture = (function () {
       context2d = canvas.getContext('2d');
       context2d.imageSmoothingEnabled = false;
       factor = { x: fit.factorX, y: fit.factorY };
-      copy(0, 0, kSourceWidth, kSourceHeight);
+      var whole = DuoFront.source.getContext('2d').getImageData(0, 0, kSourceWidth, kSourceHeight);
+      enlarge(0, 0, whole);
     }
     picture.layout = { fit: fit, ratio: ratio, box: box };
+    placeCursor(false);
   };
+
+  function placeCursor(restart) {
+    var underline = document.getElementById('cursor');
+    underline.hidden = !cursor.visible || !picture.layout;
+    if (underline.hidden) {
+      return;
+    }
+    var fit = picture.layout.fit;
+    var ratio = picture.layout.ratio;
+    var scaleX = fit.width / kSourceWidth / ratio;
+    var scaleY = fit.height / kSourceHeight / ratio;
+    var style = underline.style;
+    style.left = fit.left / ratio + (cursor.column - 1) * kCellWidth * scaleX + 'px';
+    style.top = fit.top / ratio + ((cursor.row - 1) * kCellHeight + kCursorTop) * scaleY + 'px';
+    style.width = kCellWidth * scaleX + 'px';
+    style.height = (kCellHeight - kCursorTop) * scaleY + 'px';
+    style.background = '#' + ('00000' + cursor.rgb.toString(16)).slice(-6);
+    if (restart) {
+      // A cursor that moves shows at once, and blinks from there.
+      style.animation = 'none';
+      void underline.offsetWidth;
+      style.animation = '';
+    }
+  }
+
+  DuoFront.listeners.screen.push(function (screen) {
+    var next = screen.cursor;
+    var moved = next.visible !== cursor.visible || next.row !== cursor.row ||
+      next.column !== cursor.column;
+    var recoloured = next.rgb !== cursor.rgb;
+    cursor = next;
+    if (moved || recoloured) {
+      placeCursor(moved);
+    }
+  });
 
   DuoFront.listeners.present.push(function (area) {
     if (context2d) {
-      copy(area.x, area.y, area.width, area.height);
+      enlarge(area.x, area.y, area.image);
     }
   });
 

@@ -47,13 +47,10 @@ void WebDisplay::Show(const Screen& screen) {
       SendRow(row);
     }
   }
-  const raster::CellPlace cursor = raster::CursorCell(shown_);
-  duo_web_screen_shown(shown_.cursorVisible ? 1 : 0, cursor.row, cursor.column);
-  if (shown_.cursorVisible != before.cursorVisible || shown_.cursorRow != before.cursorRow ||
-      shown_.cursorColumn != before.cursorColumn) {
-    lit_ = true;  // a cursor that moves shows at once, and blinks from there
-  }
   Draw();
+  const raster::CellPlace cursor = raster::CursorCell(shown_);
+  duo_web_screen_shown(shown_.cursorVisible ? 1 : 0, cursor.row, cursor.column,
+                       static_cast<int>(raster::PaletteRgb(shown_.cursorForeground & 15)));
 }
 
 void WebDisplay::ShowDealNumber(std::uint32_t deal) {
@@ -61,21 +58,8 @@ void WebDisplay::ShowDealNumber(std::uint32_t deal) {
   duo_web_title(title.data(), static_cast<int>(title.size()));
 }
 
-void WebDisplay::Blink() {
-  if (!drawn_ || !shown_.cursorVisible) {
-    return;
-  }
-  lit_ = !lit_;
-  // Only the cursor's cell changes: that cell alone goes to the page.
-  if (!canvas_.Draw(shown_, lit_).Empty()) {
-    const raster::CellPlace cell = raster::CursorCell(shown_);
-    duo_web_present(canvas_.Pixels().data(), (cell.column - 1) * raster::kCellWidth,
-                    (cell.row - 1) * raster::kCellHeight, raster::kCellWidth, raster::kCellHeight);
-  }
-}
-
 void WebDisplay::Draw() {
-  raster::Canvas::Rows rows = canvas_.Draw(shown_, lit_);
+  raster::Canvas::Rows rows = canvas_.Draw(shown_, false);
   if (!drawn_) {
     rows = {0, raster::kImageHeight};  // the page's canvas holds nothing yet
     drawn_ = true;

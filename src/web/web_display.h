@@ -9,8 +9,10 @@
 namespace duo::web {
 
 // The screen on the page, drawn by the shared rasterizer's Canvas, and its rows as text for the
-// page's spoken mirror. Only the cells whose look changed are drawn again and put on the page
-// (a blink, the cursor's cell alone), and only the rows that changed are sent as text.
+// page's spoken mirror. Only the cells whose look changed are drawn again and put on the page,
+// and only the rows that changed are sent as text. The picture holds no cursor: the page draws
+// the blinking underline over its cell itself (picture.js), so that a blink wakes neither the
+// program nor the picture.
 class WebDisplay : public Display {
  public:
   // Without colour, card faces are in reverse video and everything else plain, as in a
@@ -22,9 +24,6 @@ class WebDisplay : public Display {
   void Bell() override {}
   void ShowDealNumber(std::uint32_t deal) override;
 
-  // Turns the typing cursor off or back on, for its blink; nothing when no cursor is shown.
-  void Blink();
-
  private:
   void Draw();
   void SendRow(int row);
@@ -32,7 +31,6 @@ class WebDisplay : public Display {
   bool colour_;
   raster::Canvas canvas_;
   Screen shown_;
-  bool lit_ = true;
   bool drawn_ = false;  // the page holds a picture
 };
 

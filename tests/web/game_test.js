@@ -81,12 +81,22 @@ test('a whole game on the page shows every cell as the game on the fakes', async
     // Once loaded, the page needs no network.
     await context.setOffline(true);
     await page.evaluate(watchMirror);
-    await page.evaluate(`window.cursorShown = ${cursorShown}`);
-    // The cursor blinks at the question.
+    // The cursor blinks at the question, over its cell's bottom rows, in the typed colour.
+    const { cursor } = expected.steps[0];
     for (const lit of [true, false, true]) {
-      await page.waitForFunction((arg) => window.cursorShown(arg) === arg.lit,
-        { expected, screen: expected.steps[0], lit }, { timeout: 5000 });
+      await page.waitForFunction(`(${cursorShown})().lit === ${lit}`, null, { timeout: 5000 });
     }
+    const shown = await page.evaluate(cursorShown);
+    assert.deepStrictEqual([shown.row, shown.column, shown.lowerHalf],
+      [cursor.row, cursor.column, true], 'the cursor over its cell');
+    const rgb = expected.palette[cursor.foreground];
+    assert.strictEqual(shown.colour, `rgb(${rgb >> 16}, ${(rgb >> 8) & 255}, ${rgb & 255})`);
+    // At rest at a prompt: the audio pump stopped and the picture untouched while the cursor
+    // blinks.
+    const presents = await page.evaluate(() => duoDrop.state.presents);
+    await page.waitForTimeout(600);
+    assert.deepStrictEqual(await page.evaluate(() => [duoDrop.state.presents,
+      duoDrop.state.pumpRunning]), [presents, false], 'nothing but the blink at rest');
     let taken = 0;
     for (let i = 0; i < kSteps.length; ++i) {
       await page.waitForFunction((n) => window.duoDrop && duoDrop.state.waitingForKey &&
