@@ -25,7 +25,8 @@ var DuoFront = (function () {
     // { running(): bool, time(): seconds on its clock, play(Float32Array, rate, when) }.
     sink: null,
     // Told of what the program does, by page.js, picture.js and mirror.js.
-    listeners: { present: [], screen: [], keyTaken: [], ended: [], sound: [], message: [] },
+    listeners: { present: [], screen: [], keyTaken: [], ended: [], sound: [], message: [],
+      bell: [] },
   };
 
   var keys = [];
@@ -127,6 +128,10 @@ var DuoFront = (function () {
 
   front.message = function (text) {
     tell('message', text);
+  };
+
+  front.bell = function () {
+    tell('bell', null);
   };
 
   front.setTitle = function (text) {

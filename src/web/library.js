@@ -11,6 +11,9 @@ mergeInto(LibraryManager.library, {
     DuoFront.screenShown({ visible: cursorVisible !== 0, row: cursorRow, column: cursorColumn,
       rgb: cursorRgb });
   },
+  duo_web_bell: function () {
+    DuoFront.bell();
+  },
   duo_web_title: function (text, length) {
     DuoFront.setTitle(UTF8ToString(text, length));
   },

@@ -35,7 +35,7 @@ int main() {
   duo::web::WebKeyboard keyboard;
   std::unique_ptr<duo::Speaker> speaker;
   if (options.quiet) {
-    speaker = std::make_unique<duo::SilentSpeaker>(clock, nullptr);
+    speaker = std::make_unique<duo::SilentSpeaker>(clock, &display);
   } else {
     speaker = std::make_unique<duo::web::WebSpeaker>();
   }

@@ -18,6 +18,8 @@ void duo_web_screen_row(int row, const char* text, int length);
 // The rows sent since the last call, and the cursor, make up the screen now shown; the page draws
 // the cursor's blinking underline over its cell (row and column from 1) in 0xRRGGBB `cursorRgb`.
 void duo_web_screen_shown(int cursorVisible, int cursorRow, int cursorColumn, int cursorRgb);
+// The bell rang: a refusal, for the page's spoken mirror (the sound is the speaker's).
+void duo_web_bell();
 // Sets the page title to `length` bytes of UTF-8 at `text`.
 void duo_web_title(const char* text, int length);
 

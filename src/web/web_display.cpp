@@ -53,6 +53,10 @@ void WebDisplay::Show(const Screen& screen) {
                        static_cast<int>(raster::PaletteRgb(shown_.cursorForeground & 15)));
 }
 
+void WebDisplay::Bell() {
+  duo_web_bell();
+}
+
 void WebDisplay::ShowDealNumber(std::uint32_t deal) {
   std::string title = DealTitle(deal);
   duo_web_title(title.data(), static_cast<int>(title.size()));

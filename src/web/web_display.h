@@ -20,8 +20,9 @@ class WebDisplay : public Display {
   explicit WebDisplay(bool colour) : colour_(colour) {}
 
   void Show(const Screen& screen) override;
-  // The page's bell is the speaker's tone; this bell is the terminal's, which a page lacks.
-  void Bell() override {}
+  // The page's bell is the speaker's tone; this one, the terminal's, only tells the page's
+  // mirror (for a page without sound).
+  void Bell() override;
   void ShowDealNumber(std::uint32_t deal) override;
 
  private:

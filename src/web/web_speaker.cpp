@@ -70,6 +70,7 @@ void WebSpeaker::Stop() {
 void WebSpeaker::Bell() {
   RingBell(renderer_, bellEnd_);
   Wake();
+  duo_web_bell();
 }
 
 void WebSpeaker::Wake() {

@@ -1,6 +1,6 @@
 // The whole game in headless Chromium: the keys of a scripted game with a fixed deal typed on the
-// page, and at every step the canvas, read back cell by cell, and the text mirror compared with
-// the game run on the fakes with the same keys.
+// page, and at every step the canvas, read back cell by cell, compared with the game run on the
+// fakes with the same keys, and what the live region says.
 'use strict';
 
 const { execFileSync } = require('child_process');
@@ -8,7 +8,7 @@ const assert = require('node:assert');
 const path = require('path');
 const test = require('node:test');
 const { withBrowser, options, typeKeys } = require('./browser');
-const { checkCanvas, cursorShown, watchMirror } = require('./screen_check');
+const { checkCanvas, cursorShown } = require('./screen_check');
 
 const kDeal = 7;
 const kLineLimit = 255;
@@ -43,27 +43,46 @@ async function paste(page, text) {
   }, text);
 }
 
-function compare(result, screen, where) {
+function compare(result, where) {
   assert.deepStrictEqual(result.problems, [], `the canvas ${where}`);
-  const trimmed = screen.rows.map((row) => row.replace(/ +$/, ''));
-  assert.deepStrictEqual(result.mirror, trimmed, `the text mirror ${where}`);
 }
 
-// The mirror is written where the rows changed: every changed row, and after a single key's echo
-// that row alone.
-function mirrorWrites(written, before, after, oneKey, where) {
-  const changed = [];
-  for (let row = 1; row <= 25; ++row) {
-    if (before.rows[row - 1] !== after.rows[row - 1]) {
-      changed.push(row);
+// What the live region says before some steps (by index; 'end' after the last), each line in
+// order: the words a player needs, never the card art, the banner or the echo of a key.
+const kSpoken = {
+  0: ['The Solitaire Game of DUO-DROP', 'A game of even pairs', 'for one player',
+    'Need Instructions (Y/N) ?'],
+  1: [],  // the paste's 255 characters: their echo says nothing
+  3: ['six of clubs, place 1', 'eight of hearts, place 2',
+    'There are 38 cards remaining in the deck.', 'EVEN PAIR (Last number) ?'],
+  // 7, an arrow, Backspace, 2, ENTER: the pair goes, two cards come; the question, asked
+  // again, is not said again.
+  4: ['places 1 and 2 taken away', 'four of clubs, place 1', 'eight of clubs, place 2',
+    'There are 36 cards remaining in the deck.'],
+  6: ['Redo from start'],
+  7: ['NOT AN EVEN PAIR', 'refused'],
+  [kSteps.length - 2]: ['LAST CARD -- LOSER --', 'Another game (Y/N) ?'],
+  [kSteps.length - 1]: [],  // the echo of n
+  end: [],
+};
+
+function checkSpoken(lines, step, where) {
+  if (kSpoken[step]) {
+    assert.deepStrictEqual(lines, kSpoken[step], `said ${where}`);
+  }
+  for (const line of lines) {
+    assert.doesNotMatch(line, /[\u2580-\u259f]|IIII|Pair the cards|^ *1 +2/, `no art ${where}`);
+    if (/, place /.test(line)) {
+      assert.match(line, new RegExp('^(ace|two|three|four|five|six|seven|eight|nine|ten) of ' +
+        '(clubs|hearts|diamonds|spades), place [1-8]$'), where);
     }
   }
-  for (const row of changed) {
-    assert.ok(written.includes(row), `mirror row ${row} written ${where}`);
-  }
-  if (oneKey) {
-    assert.deepStrictEqual(written, changed, `mirror rows written by one key ${where}`);
-  }
+}
+
+function newlySaid() {
+  const lines = DuoMirror.said.slice(window.saidBefore || 0);
+  window.saidBefore = DuoMirror.said.length;
+  return lines;
 }
 
 test('a whole game on the page shows every cell as the game on the fakes', async () => {
@@ -80,7 +99,6 @@ test('a whole game on the page shows every cell as the game on the fakes', async
     assert.ok(await page.evaluate(() => document.hasFocus()), 'the page takes the focus');
     // Once loaded, the page needs no network.
     await context.setOffline(true);
-    await page.evaluate(watchMirror);
     // The cursor blinks at the question, over its cell's bottom rows, in the typed colour.
     const { cursor } = expected.steps[0];
     for (const lit of [true, false, true]) {
@@ -104,14 +122,8 @@ test('a whole game on the page shows every cell as the game on the fakes', async
       const state = await page.evaluate(() => duoDrop.state);
       assert.strictEqual(state.keysTaken, taken, `keys taken before step ${i}`);
       const where = `before step ${i} (${JSON.stringify(kSteps[i].keys)})`;
-      compare(await page.evaluate(checkCanvas, { expected, screen: expected.steps[i] }),
-        expected.steps[i], where);
-      if (i > 0) {
-        mirrorWrites(await page.evaluate(() => window.mirroredRows()), expected.steps[i - 1],
-          expected.steps[i], kSteps[i - 1].keys.length === 1, where);
-      } else {
-        await page.evaluate(() => window.mirroredRows());
-      }
+      compare(await page.evaluate(checkCanvas, { expected, screen: expected.steps[i] }), where);
+      checkSpoken(await page.evaluate(newlySaid), i, where);
       if (kSteps[i].paste) {
         await paste(page, kSteps[i].paste);
       } else {
@@ -120,8 +132,8 @@ test('a whole game on the page shows every cell as the game on the fakes', async
       taken += kSteps[i].keys.length;
     }
     await page.waitForFunction(() => duoDrop.state.ended, null, { timeout: 60000 });
-    compare(await page.evaluate(checkCanvas, { expected, screen: expected.end }), expected.end,
-      'at the end');
+    compare(await page.evaluate(checkCanvas, { expected, screen: expected.end }), 'at the end');
+    checkSpoken(await page.evaluate(newlySaid), 'end', 'at the end');
     const state = await page.evaluate(() => duoDrop.state);
     assert.strictEqual(state.status, expected.status);
     assert.strictEqual(state.keysTaken, taken);
@@ -188,6 +200,11 @@ test('?deal= is read whole by the --deal rule, the last one given winning; a ref
         assert.strictEqual(await page.title(), `DUO-DROP - deal ${deal}`, query);
         assert.ok(await page.isHidden('#message'), query);
       }
+      // Tab is the browser's: it moves the focus to the page's buttons and types nothing.
+      const taken = await page.evaluate(() => duoDrop.state.keysTaken);
+      await page.keyboard.press('Tab');
+      assert.strictEqual(await page.evaluate(() => document.activeElement.tagName), 'BUTTON');
+      assert.strictEqual(await page.evaluate(() => duoDrop.state.keysTaken), taken);
       await page.close();
     }
   });
