@@ -37,6 +37,7 @@
   // the notes under the picture; the picture in the rest.
 
   var kSideColumn = 164;  // three keys of 48 pixels and their gaps
+  var kKeyPitch = 52;     // a key and its gap
   var kMostNotes = 0.4;   // of the height, at most, for the notes; they scroll beyond
 
   function measure(node, width) {
@@ -50,12 +51,22 @@
     return shown ? Math.min(measure(notes, width), Math.floor(height * kMostNotes)) : 0;
   }
 
+  // The narrowest column beside the picture that holds the keys in the height, if any.
+  function sideColumn(width, height) {
+    for (var column = kSideColumn; column <= width * 0.45; column += kKeyPitch) {
+      if (measure(controls, column) <= height) {
+        return column;
+      }
+    }
+    return 0;
+  }
+
   function arrange(width, height, beside) {
-    var column = beside ? Math.max(kSideColumn, Math.ceil(width * 0.2)) : width;
-    var controlsHeight = measure(controls, column);
-    if (beside && controlsHeight > height) {
+    var column = beside ? sideColumn(width, height) : width;
+    if (!column) {
       return null;
     }
+    var controlsHeight = measure(controls, column);
     var pictureWidth = beside ? width - column : width;
     var notesTall = notesHeight(pictureWidth, height);
     var pictureHeight = height - notesTall - (beside ? 0 : controlsHeight);
