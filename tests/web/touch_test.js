@@ -13,11 +13,13 @@ const { checkCanvas } = require('./screen_check');
 
 const kDeal = 7;
 // Each step in the fakes' notation ('\r' ENTER, '\b' Backspace); `system` steps type their
-// first key through the system keyboard (insertText), the rest by taps.
+// first key through the system keyboard (insertText, or an input method's composition, committed
+// whole), the rest by taps.
 const kSteps = [
   { keys: 'y\r' }, { keys: 'y\r' }, { keys: '7\b2\r' }, { keys: '2\r' },
   { keys: 'x\r', system: true },  // not a number: "Redo from start"
-  ...['2\r', '\r', '\r', '\r', '\r', '6\r', '5\r', '4\r', '\r', '\r', '5\r', '4\r', '3\r', '\r',
+  { keys: '2\r', system: 'composed' },  // through an input method's composition
+  ...['\r', '\r', '\r', '\r', '6\r', '5\r', '4\r', '\r', '\r', '5\r', '4\r', '3\r', '\r',
     '3\r', '\r', '\r', '4\r', '3\r', '2\r', '2\r', '\r', '3\r', '\r', '\r', '\r', '5\r', '\r', '\r',
     '\r', '7\r', '\r', '\r', '\r'].map((keys) => ({ keys })),
   { keys: 'n\r' },
@@ -91,7 +93,16 @@ test('a whole game by taps on phones and a tablet', async () => {
           await page.tap('#keyboard');
           assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'typing',
             `the Keyboard key opens the system keyboard ${where}`);
-          await page.keyboard.insertText(keys.shift());
+          const text = keys.shift();
+          if (kSteps[i].system === 'composed') {
+            const session = await context.newCDPSession(page);
+            await session.send('Input.imeSetComposition', { text, selectionStart: 1,
+              selectionEnd: 1 });
+            await session.send('Input.insertText', { text });
+            await session.detach();
+          } else {
+            await page.keyboard.insertText(text);
+          }
         }
         for (const key of keys) {
           await page.tap(buttonFor(key));
