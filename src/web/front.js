@@ -37,7 +37,7 @@ var DuoFront = (function () {
 
   function freshState() {
     return { keysTaken: 0, waitingForKey: false, presents: 0, lastPresentAt: 0,
-      presentedArea: 0, audioBlocks: 0, pumpRunning: false, ended: false, status: null,
+      audioBlocks: 0, pumpRunning: false, ended: false, status: null,
       dealLines: [] };
   }
   front.state = freshState();
@@ -86,7 +86,6 @@ var DuoFront = (function () {
     var image = new ImageData(rect, width, height);
     sourceContext.putImageData(image, x, y);
     front.state.presents += 1;
-    front.state.presentedArea += width * height;
     front.state.lastPresentAt = performance.now();
     tell('present', { x: x, y: y, image: image });
   };

@@ -17,6 +17,13 @@ self.addEventListener('activate', (event) => {
     .map((name) => caches.delete(name)))).then(() => self.clients.claim()));
 });
 
+// Kept by the address without its query, so that ?deal=N and the rest share the one copy.
+function keyOf(request) {
+  const url = new URL(request.url);
+  url.search = '';
+  return url.href;
+}
+
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) {
@@ -25,9 +32,9 @@ self.addEventListener('fetch', (event) => {
   event.respondWith(fetch(request).then((response) => {
     if (response.ok) {
       const copy = response.clone();
-      caches.open(kCache).then((cache) => cache.put(request, copy));
+      caches.open(kCache).then((cache) => cache.put(keyOf(request), copy));
     }
     return response;
-  }).catch(() => caches.open(kCache).then((cache) => cache.match(request, { ignoreSearch: true }))
+  }).catch(() => caches.open(kCache).then((cache) => cache.match(keyOf(request)))
     .then((kept) => kept || Response.error())));
 });
