@@ -11,6 +11,7 @@ var DuoFront = (function () {
   // How far ahead of what is heard the pump keeps the scheduled samples, and how often it looks.
   var kAheadSeconds = 0.1;
   var kPumpMs = 10;
+  var kRestartAheadSeconds = 0.02;
 
   var front = {
     kOtherKey: kOtherKey,
@@ -240,7 +241,9 @@ var DuoFront = (function () {
     }
     var now = running ? sink.time() : steadyNow();
     if (pump.origin + pump.frames / pump.rate < now) {
-      restartPump(now);  // fallen behind (a busy page, or the pump at rest): the gap is silence
+      // Fallen behind (a busy page, or the pump at rest): the gap is silence, and the next block
+      // starts a little ahead, so that it is heard from its first sample on.
+      restartPump(now + (running ? kRestartAheadSeconds : 0));
     }
     pump.woken = false;
     // A woken program queues its next tone before the next block is rendered.
