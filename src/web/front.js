@@ -19,8 +19,8 @@ var DuoFront = (function () {
     kEnterKey: kEnterKey,
     lineLimit: 255,
     // Where the page stands, for tests and benchmarks to watch: keys given to the game, whether it
-    // waits for one with none queued, pictures presented and when, the audio pump's blocks and
-    // whether it runs, and the program's end.
+    // waits for one with none queued, pictures presented and when, whether the audio pump runs,
+    // and the program's end with its deal lines.
     state: null,
     // Where the samples go: null until the first key lets the page sound. A test may set its own:
     // { running(): bool, time(): seconds on its clock, play(Float32Array, rate, when) }.
@@ -38,7 +38,7 @@ var DuoFront = (function () {
 
   function freshState() {
     return { keysTaken: 0, waitingForKey: false, presents: 0, lastPresentAt: 0,
-      audioBlocks: 0, pumpRunning: false, ended: false, status: null,
+      pumpRunning: false, ended: false, status: null,
       dealLines: [] };
   }
   front.state = freshState();
@@ -104,10 +104,6 @@ var DuoFront = (function () {
     var changed = screen.changed;
     screen.changed = [];
     tell('screen', { rows: screen.rows.slice(), changed: changed, cursor: cursor });
-  };
-
-  front.screenRows = function () {
-    return screen.rows.slice();
   };
 
   // The address's parameters as the command line's arguments, in their order; others are the
@@ -250,7 +246,6 @@ var DuoFront = (function () {
     while (pump.timer !== null && pump.origin + pump.frames / pump.rate < now + kAheadSeconds &&
            !pump.woken) {
       var samples = pump.render(pump.block);
-      front.state.audioBlocks += 1;
       if (running) {
         var floats = new Float32Array(samples.length);
         for (var i = 0; i < samples.length; ++i) {

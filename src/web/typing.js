@@ -63,8 +63,6 @@ var DuoTyping = (function () {
     }
   }
 
-  typing.typeText = typeText;
-
   function onPaste(event) {
     var text = (event.clipboardData || window.clipboardData).getData('text');
     event.preventDefault();
