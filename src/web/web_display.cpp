@@ -1,6 +1,8 @@
 #include "web/web_display.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "charset/glyphs.h"
 #include "play/deal_log.h"
@@ -18,6 +20,23 @@ bool SameRow(const Screen& a, const Screen& b, int row) {
     }
   }
   return true;
+}
+
+// The columns [first, end) of the cells whose look differs between `a` and `b`; empty when none.
+std::pair<int, int> ChangedColumns(const Screen& a, const Screen& b) {
+  int first = kScreenColumns + 1;
+  int last = 0;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& x = a.At(row, column);
+      const Cell& y = b.At(row, column);
+      if (x.code != y.code || x.foreground != y.foreground || x.background != y.background) {
+        first = std::min(first, column);
+        last = std::max(last, column);
+      }
+    }
+  }
+  return {first, last + 1};
 }
 
 constexpr std::uint8_t kBlack = 0;
@@ -47,7 +66,7 @@ void WebDisplay::Show(const Screen& screen) {
       SendRow(row);
     }
   }
-  Draw();
+  Draw(before);
   const raster::CellPlace cursor = raster::CursorCell(shown_);
   duo_web_screen_shown(shown_.cursorVisible ? 1 : 0, cursor.row, cursor.column,
                        static_cast<int>(raster::PaletteRgb(shown_.cursorForeground & 15)));
@@ -62,14 +81,20 @@ void WebDisplay::ShowDealNumber(std::uint32_t deal) {
   duo_web_title(title.data(), static_cast<int>(title.size()));
 }
 
-void WebDisplay::Draw() {
+void WebDisplay::Draw(const Screen& before) {
   raster::Canvas::Rows rows = canvas_.Draw(shown_, false);
+  auto [first, end] = ChangedColumns(before, shown_);
   if (!drawn_) {
-    rows = {0, raster::kImageHeight};  // the page's canvas holds nothing yet
+    // The page's canvas holds nothing yet.
+    rows = {0, raster::kImageHeight};
+    first = 1;
+    end = kScreenColumns + 1;
     drawn_ = true;
   }
-  if (!rows.Empty()) {
-    duo_web_present(canvas_.Pixels().data(), 0, rows.first, raster::kImageWidth,
+  if (!rows.Empty() && first < end) {
+    // Only the band of changed cells goes to the page: a key's echo is a cell or two.
+    const int left = (first - 1) * raster::kCellWidth;
+    duo_web_present(canvas_.Pixels().data(), left, rows.first, (end - first) * raster::kCellWidth,
                     rows.end - rows.first);
   }
 }

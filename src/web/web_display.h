@@ -26,7 +26,7 @@ class WebDisplay : public Display {
   void ShowDealNumber(std::uint32_t deal) override;
 
  private:
-  void Draw();
+  void Draw(const Screen& before);
   void SendRow(int row);
 
   bool colour_;

@@ -72,6 +72,39 @@ function strokeWidths(levels) {
   return widths;
 }
 
+test('each axis: a whole multiple is the enlargement alone; any other size gives every source ' +
+  'pixel the same share of device pixels', async () => {
+  const args = options(['build']);
+  await withBrowser(path.resolve(args.build, 'site'), async (browser, url) => {
+    const page = await browser.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => window.DuoPicture);
+    const cases = [[720, 720], [720, 1440], [400, 1200], [720, 949], [400, 712], [720, 1629],
+      [400, 611], [720, 500]];
+    for (const [length, size] of cases) {
+      const found = await page.evaluate(([n, m]) => {
+        const factor = Math.ceil(m / n);
+        const axis = DuoPicture.axisWeights(n, m, factor);
+        const shares = new Array(n).fill(0);
+        let mixed = 0;
+        for (let out = 0; out < m; ++out) {
+          mixed += axis.first[out + 1] - axis.first[out] > 1 ? 1 : 0;
+          for (let i = axis.first[out]; i < axis.first[out + 1]; ++i) {
+            shares[axis.pixels[i]] += axis.weights[i];
+          }
+        }
+        return { mixed, low: Math.min(...shares), high: Math.max(...shares) };
+      }, [length, size]);
+      const where = `${length} pixels onto ${size}`;
+      if (size % length === 0) {
+        assert.strictEqual(found.mixed, 0, `nearest neighbour alone for ${where}`);
+      }
+      assert.ok(Math.abs(found.low - size / length) < 1e-9 &&
+        Math.abs(found.high - size / length) < 1e-9, `every source pixel covers as much, ${where}`);
+    }
+  });
+});
+
 test('the picture is enlarged by whole numbers, placed on whole device pixels, and every stroke ' +
   'comes out the same width', async () => {
   const args = options(['build']);
