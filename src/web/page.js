@@ -96,10 +96,14 @@
     notesHeight(chosen.notes.width, height);
     controls.style.left = chosen.controls.left + 'px';
     controls.style.top = chosen.controls.top + 'px';
-    notes.style.left = chosen.notes.left + 'px';
-    notes.style.top = chosen.notes.top + 'px';
-    notes.style.maxHeight = chosen.notes.height + 'px';
     DuoPicture.place(chosen.picture);
+    // The notes right under the picture, which sits in the middle of its room.
+    var fit = DuoPicture.layout.fit;
+    var pictureBottom = (fit.top + fit.height) / DuoPicture.layout.ratio;
+    var room = chosen.notes.top + chosen.notes.height - pictureBottom;
+    notes.style.left = chosen.notes.left + 'px';
+    notes.style.top = pictureBottom + 'px';
+    notes.style.maxHeight = room + 'px';
   }
 
   window.addEventListener('resize', layout);
