@@ -308,6 +308,7 @@
     run();
   });
 
+  element('loading').hidden = true;
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     showMessage('DUO-DROP needs a browser with WebAssembly, and this one lacks it or has it ' +
       'turned off. Any current version of Firefox, Chromium, Chrome, Edge or Safari plays it.');

@@ -94,7 +94,8 @@ test('after a first visit the page plays offline, and a new build served replace
     }
   });
 
-test('no JavaScript, a program that fails to load, or one that stops on an error: each says so ' +
+test('no JavaScript, a program that fails to load or comes cut short, or one that stops on an ' +
+  'error: each says so ' +
   'outside the picture', async () => {
   const site = path.resolve(options(['build']).build, 'site');
   const { server, url } = await serve(site);
@@ -116,6 +117,16 @@ test('no JavaScript, a program that fails to load, or one that stops on an error
     assert.match(await plain.innerText('body'), /needs JavaScript.*Turn JavaScript on/s);
     assert.ok(await plain.isHidden('#screen'));
     await noScript.close();
+
+    // A copy cut short in the middle of the program, as a broken download leaves it.
+    const whole = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+    const cut = fs.mkdtempSync(path.join(os.tmpdir(), 'duo-drop-cut-'));
+    fs.writeFileSync(path.join(cut, 'index.html'), whole.slice(0, Math.floor(whole.length / 2)));
+    const partial = await browser.newPage();
+    await partial.goto(`file://${cut}/index.html`);
+    await partial.waitForTimeout(500);
+    assert.match(await partial.innerText('body'), /did not load\s+whole: reload it/);
+    fs.rmSync(cut, { recursive: true });
 
     const crashing = await browser.newPage();
     await crashing.goto(url);
