@@ -206,6 +206,9 @@
   function setSound(on) {
     soundButton.setAttribute('aria-pressed', String(on));
     front.setSoundWanted(on);
+    if (!on) {
+      front.setNote('sound', '');  // no sound to wait for
+    }
   }
 
   soundButton.addEventListener('click', function () {
@@ -321,7 +324,7 @@
   var coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
   var keysChoice = recall('keys');
   setKeys(keysChoice ? keysChoice === 'shown' : coarse);
-  if (!quiet && (window.AudioContext || window.webkitAudioContext)) {
+  if (!quiet && front.soundWanted && (window.AudioContext || window.webkitAudioContext)) {
     front.setNote('sound', coarse ? 'sound starts with the first tap' :
       'sound starts with the first key');
   }
