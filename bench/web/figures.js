@@ -1,6 +1,7 @@
 // The web page's benchmark figures, one tab-separated row each for bench/run: load time to the
-// title screen and time from a key event to the changed canvas in headless Chromium, each against
-// a plain page doing the least the same in the same run, and the size of the files.
+// title screen, time from a key event to the changed canvas, and the main thread's work while
+// idle at a prompt, in headless Chromium, each against a plain page doing the least the same in
+// the same run; and the size of the files.
 //
 //   node bench/web/figures.js --build BUILD     (BUILD/site as tools/build-web makes it)
 'use strict';
@@ -63,6 +64,33 @@ async function keyLatency(browser, url, ready, state) {
   return median(latencies);
 }
 
+// The share of a core the page's main thread keeps busy over `seconds` at rest (Chromium's
+// TaskDuration), once `settle` has brought it to where it rests.
+async function idleShare(browser, url, settle, seconds) {
+  const page = await browser.newPage();
+  await page.goto(url);
+  await settle(page);
+  const session = await page.context().newCDPSession(page);
+  await session.send('Performance.enable');
+  const busy = async () => (await session.send('Performance.getMetrics')).metrics
+    .find((metric) => metric.name === 'TaskDuration').value;
+  const before = await busy();
+  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+  const share = (await busy() - before) / seconds * 100;
+  await page.close();
+  return share;
+}
+
+// At the first question of a game, after the cards' clicks, with the sound on and the pump at
+// rest again.
+async function atPromptAfterSounds(page) {
+  await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey);
+  await page.keyboard.type('n');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => duoDrop.state.keysTaken === 2 && duoDrop.state.waitingForKey &&
+    !duoDrop.state.pumpRunning && duoDrop.sounding(), null, { timeout: 30000 });
+}
+
 function gzipSize(file) {
   return execFileSync('gzip', ['-9c', file], { maxBuffer: 1 << 26 }).length;
 }
@@ -90,6 +118,11 @@ async function main() {
       await keyLatency(browser, page.url, gameReady, gameState),
       await keyLatency(browser, reference.url + 'reference.html', plainReady, plainState),
       'ms', 'within a frame (16.7 ms)');
+    row('Web page: main thread busy over 10 s at a prompt after sounds vs a page at rest',
+      await idleShare(browser, `${page.url}?deal=42`, atPromptAfterSounds, 10),
+      await idleShare(browser, reference.url + 'reference.html',
+        (plain) => plain.waitForFunction(plainReady), 10),
+      '% of a core', 'at most 0.3 %');
   } finally {
     await browser.close();
     page.server.close();
@@ -97,14 +130,16 @@ async function main() {
   }
 
   let total = 0;
-  for (const name of ['duo-drop.wasm', 'duo-drop.js']) {
+  for (const name of fs.readdirSync(site).sort()) {
     const file = path.join(site, name);
     const compressed = gzipSize(file);
     total += compressed;
-    row(`Web page size: ${name}, gzip -9 vs raw`, compressed, fs.statSync(file).size, 'B',
-      '(how well it packs)');
+    if (name === 'index.html') {
+      row('Web page size: index.html (the program inside), gzip -9 vs raw', compressed,
+        fs.statSync(file).size, 'B', '(how well it packs)');
+    }
   }
-  row('Web page size: .wasm and .js, gzip -9, vs the 400 KB budget', total, kBudget, 'B',
+  row('Web page size: all its files, gzip -9, vs the 400 KB budget', total, kBudget, 'B',
     'below 1');
 }
 

@@ -1,43 +1,53 @@
-// The page's side of the browser front: the canvas, the text mirror, the keys and pastes, the
-// audio pump and the title. The C++ front (src/web/) reaches it through library.js.
+// The page's side of the browser front: the picture, the queue of keys, the audio pump and the
+// title. The C++ front (src/web/) reaches it through library.js; typing.js feeds it keys,
+// picture.js puts its picture on the page, mirror.js speaks, page.js starts the program.
 var DuoFront = (function () {
   'use strict';
 
   // Key codes shared with src/web/web_keyboard.cpp; a printable ASCII character is its own code.
-  var kNoKey = -1;
   var kOtherKey = 0;
   var kBackspaceKey = 8;
   var kEnterKey = 13;
   // How far ahead of what is heard the pump keeps the scheduled samples, and how often it looks.
   var kAheadSeconds = 0.1;
   var kPumpMs = 10;
+  var kRestartAheadSeconds = 0.02;
 
   var front = {
+    kOtherKey: kOtherKey,
+    kBackspaceKey: kBackspaceKey,
+    kEnterKey: kEnterKey,
     lineLimit: 255,
     // Where the page stands, for tests and benchmarks to watch: keys given to the game, whether it
-    // waits for one with none queued, pictures presented and when, and the program's end.
-    state: {
-      keysTaken: 0,
-      waitingForKey: false,
-      presents: 0,
-      lastPresentAt: 0,
-      ended: false,
-      status: null,
-    },
+    // waits for one with none queued, pictures presented and when, whether the audio pump runs,
+    // and the program's end with its deal lines.
+    state: null,
     // Where the samples go: null until the first key lets the page sound. A test may set its own:
     // { running(): bool, time(): seconds on its clock, play(Float32Array, rate, when) }.
     sink: null,
+    // Told of what the program does, by page.js, picture.js and mirror.js.
+    listeners: { present: [], screen: [], keyTaken: [], ended: [], sound: [], message: [],
+      bell: [] },
   };
 
-  var canvas = null;
-  var context2d = null;
-  var mirrorRows = [];
   var keys = [];
   var keyWaiter = null;
-  var keyTimer = null;
   var lineTaken = 0;  // the length of the line being typed, after the keys given to the game
   // The title: the game's own (with the deal number), then the page's notes, by kind.
-  var titles = { base: 'DUO-DROP', notes: { ended: '', deal: '', focus: '', sound: '' } };
+  var titles = { base: 'DUO-DROP', notes: { focus: '', sound: '' } };
+
+  function freshState() {
+    return { keysTaken: 0, waitingForKey: false, presents: 0, lastPresentAt: 0,
+      pumpRunning: false, ended: false, status: null,
+      dealLines: [] };
+  }
+  front.state = freshState();
+
+  function tell(kind, value) {
+    front.listeners[kind].forEach(function (listener) {
+      listener(value);
+    });
+  }
 
   function later(callback) {
     // A program waiting through Asyncify resumes only from plain JavaScript, never from inside a
@@ -52,34 +62,72 @@ var DuoFront = (function () {
     document.title = notes.length ? titles.base + ' (' + notes.join('; ') + ')' : titles.base;
   }
 
-  // ---- Display
-
-  function ensureCanvas() {
-    if (!canvas) {
-      canvas = document.getElementById('screen');
-      context2d = canvas.getContext('2d');
-    }
-  }
-
-  front.present = function (heap, rgba, x, y, width, height) {
-    ensureCanvas();
-    var pixels = new Uint8ClampedArray(heap.buffer, rgba, canvas.width * canvas.height * 4);
-    var image = new ImageData(pixels, canvas.width, canvas.height);
-    context2d.putImageData(image, 0, 0, x, y, width, height);
-    front.state.presents += 1;
-    front.state.lastPresentAt = performance.now();
+  front.setNote = function (kind, text) {
+    titles.notes[kind] = text;
+    refreshTitle();
   };
 
-  front.mirrorRow = function (row, text) {
-    if (mirrorRows.length === 0) {
-      var mirror = document.getElementById('mirror');
-      for (var i = 0; i < 25; ++i) {
-        var line = document.createElement('div');
-        mirror.appendChild(line);
-        mirrorRows.push(line);
-      }
+  // ---- Display
+
+  // The 720 x 400 picture as the program draws it; picture.js scales it onto the page's canvas.
+  var source = document.createElement('canvas');
+  source.width = 720;
+  source.height = 400;
+  var sourceContext = source.getContext('2d');
+  front.source = source;
+
+  // Copies the rectangle out of the program's memory (a small one for a blink, never the whole
+  // picture's 1.1 MB for a cell), keeps it in `source`, and hands it to picture.js.
+  front.present = function (heap, rgba, x, y, width, height) {
+    var rect = new Uint8ClampedArray(width * height * 4);
+    for (var row = 0; row < height; ++row) {
+      var from = rgba + ((y + row) * source.width + x) * 4;
+      rect.set(heap.subarray(from, from + width * 4), row * width * 4);
     }
-    mirrorRows[row - 1].textContent = text;
+    var image = new ImageData(rect, width, height);
+    sourceContext.putImageData(image, x, y);
+    front.state.presents += 1;
+    front.state.lastPresentAt = performance.now();
+    tell('present', { x: x, y: y, image: image });
+  };
+
+  // The screen's rows as text (trailing blanks left out) and its cursor, as the program shows them.
+  var screen = { rows: [], changed: [], cursor: null };
+
+  front.screenRow = function (row, text) {
+    screen.rows[row - 1] = text;
+    screen.changed.push(row);
+  };
+
+  front.screenShown = function (cursor) {
+    screen.cursor = cursor;
+    var changed = screen.changed;
+    screen.changed = [];
+    tell('screen', { rows: screen.rows.slice(), changed: changed, cursor: cursor });
+  };
+
+  // The address's parameters as the command line's arguments, in their order; others are the
+  // page's own business (or nobody's) and left out.
+  front.arguments = function () {
+    var found = [];
+    new URLSearchParams(window.location.search).forEach(function (value, name) {
+      if (name === 'deal') {
+        // A C string ends at a NUL, so one would cut the value short: the replacement character
+        // is refused by the deal rule as any other character that is not a digit.
+        found.push('--deal=' + value.replace(/\u0000/g, '\ufffd'));
+      } else if (name === 'quiet' || name === 'no-color') {
+        found.push('--' + name);
+      }
+    });
+    return found;
+  };
+
+  front.message = function (text) {
+    tell('message', text);
+  };
+
+  front.bell = function () {
+    tell('bell', null);
   };
 
   front.setTitle = function (text) {
@@ -87,19 +135,12 @@ var DuoFront = (function () {
     refreshTitle();
   };
 
-  function setNote(kind, text) {
-    titles.notes[kind] = text;
-    refreshTitle();
-  }
-
-  front.setNote = function (text) {
-    setNote('deal', text);
-  };
-
-  front.programEnded = function (status) {
+  front.programEnded = function (status, dealLines) {
     front.state.ended = true;
     front.state.status = status;
-    setNote('ended', 'the game has ended: reload the page to play again');
+    front.state.dealLines = dealLines;
+    front.state.waitingForKey = false;
+    tell('ended', { status: status, dealLines: dealLines });
   };
 
   // ---- Keyboard
@@ -117,102 +158,57 @@ var DuoFront = (function () {
     return Math.min(front.lineLimit, length + 1);
   }
 
-  function lineQueued() {
-    return keys.reduce(lineAfter, lineTaken);
-  }
+  // The room left in the line once the keys queued are taken.
+  front.lineRoom = function () {
+    return front.lineLimit - keys.reduce(lineAfter, lineTaken);
+  };
 
   function giveKey(code) {
     lineTaken = lineAfter(lineTaken, code);
     front.state.keysTaken += 1;
     front.state.waitingForKey = false;
+    tell('keyTaken', code);
     return code;
   }
 
-  function queueKey(code) {
+  front.queueKey = function (code) {
+    if (front.state.ended) {
+      return;
+    }
+    front.startSound();
     keys.push(code);
     if (keyWaiter) {
       var wakeUp = keyWaiter;
       keyWaiter = null;
-      clearTimeout(keyTimer);
       later(function () {
-        wakeUp(keys.length ? giveKey(keys.shift()) : kNoKey);
+        wakeUp(giveKey(keys.shift()));
       });
     }
-  }
+  };
 
-  front.nextKey = function (timeoutMs, wakeUp) {
+  front.codeOfCharacter = function (c) {
+    var code = c.charCodeAt(0);
+    return c.length === 1 && code >= 0x20 && code < 0x7f ? code : kOtherKey;
+  };
+
+  front.nextKey = function (wakeUp) {
     if (keys.length) {
       wakeUp(giveKey(keys.shift()));
       return;
     }
     front.state.waitingForKey = true;
     keyWaiter = wakeUp;
-    keyTimer = setTimeout(function () {
-      keyWaiter = null;
-      wakeUp(kNoKey);
-    }, timeoutMs);
   };
 
   front.dropKeys = function () {
     keys.length = 0;
   };
 
-  function codeOfCharacter(c) {
-    var code = c.charCodeAt(0);
-    return c.length === 1 && code >= 0x20 && code < 0x7f ? code : kOtherKey;
-  }
-
-  var kNotKeys = ['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock',
-    'ScrollLock', 'Fn', 'Dead', 'Unidentified', 'Process', 'Compose'];
-
-  // The code of a key event, or null for one the page leaves to the browser.
-  function codeOfKey(event) {
-    if (event.ctrlKey || event.metaKey || event.altKey || event.isComposing) {
-      return null;  // the browser's own: paste, reload, tabs
-    }
-    if (event.key === 'Enter') {
-      return kEnterKey;
-    }
-    if (event.key === 'Backspace') {
-      return kBackspaceKey;
-    }
-    if (kNotKeys.indexOf(event.key) >= 0 || /^F\d+$/.test(event.key)) {
-      return null;
-    }
-    return event.key.length <= 2 ? codeOfCharacter(event.key) : kOtherKey;
-  }
-
-  function onKeyDown(event) {
-    var code = codeOfKey(event);
-    if (code === null) {
-      return;
-    }
-    event.preventDefault();
-    front.startSound();
-    queueKey(code);
-  }
-
-  // A paste types the characters of its first line one by one, and stops where the line is full,
-  // so that it never rings the bell for every character beyond, nor answers a question by itself.
-  function onPaste(event) {
-    var text = (event.clipboardData || window.clipboardData).getData('text');
-    event.preventDefault();
-    front.startSound();
-    var room = front.lineLimit - lineQueued();
-    var line = text.split(/\r\n|\r|\n/)[0];
-    for (var i = 0; i < line.length && room > 0; ++i) {
-      var code = codeOfCharacter(line[i]);
-      queueKey(code);
-      if (code !== kOtherKey) {
-        room -= 1;
-      }
-    }
-  }
-
   // ---- Speaker
 
   // The blocks are scheduled at `origin` plus the frames rendered since, on the audio clock once
   // the page may sound (on the steady clock before), so that no rounding piles up between them.
+  // The pump runs only while the speaker has something to sound or a program waits on it.
   var pump = { render: null, timer: null, rate: 0, block: 0, origin: 0, frames: 0,
     onAudioClock: false, waiter: null, woken: false };
 
@@ -226,6 +222,9 @@ var DuoFront = (function () {
   }
 
   function pumpTick() {
+    if (!pump.render) {
+      return;
+    }
     var sink = front.sink;
     var running = sink !== null && sink.running();
     if (running !== pump.onAudioClock) {
@@ -238,11 +237,14 @@ var DuoFront = (function () {
     }
     var now = running ? sink.time() : steadyNow();
     if (pump.origin + pump.frames / pump.rate < now) {
-      restartPump(now);  // fallen behind (a busy page): the gap is already heard
+      // Fallen behind (a busy page, or the pump at rest): the gap is silence, and the next block
+      // starts a little ahead, so that it is heard from its first sample on.
+      restartPump(now + (running ? kRestartAheadSeconds : 0));
     }
     pump.woken = false;
     // A woken program queues its next tone before the next block is rendered.
-    while (pump.origin + pump.frames / pump.rate < now + kAheadSeconds && !pump.woken) {
+    while (pump.timer !== null && pump.origin + pump.frames / pump.rate < now + kAheadSeconds &&
+           !pump.woken) {
       var samples = pump.render(pump.block);
       if (running) {
         var floats = new Float32Array(samples.length);
@@ -260,12 +262,28 @@ var DuoFront = (function () {
     pump.rate = rate;
     pump.block = block;
     restartPump(steadyNow());
-    pump.timer = setInterval(pumpTick, kPumpMs);
+  };
+
+  // The speaker has something to render again: the pump starts at once, from where it stood.
+  front.resumeAudio = function () {
+    if (pump.timer === null && pump.render) {
+      pump.timer = setInterval(pumpTick, kPumpMs);
+      front.state.pumpRunning = true;
+      later(pumpTick);
+    }
+  };
+
+  // Nothing left to sound and nobody waiting: the pump rests.
+  front.pauseAudio = function () {
+    clearInterval(pump.timer);
+    pump.timer = null;
+    front.state.pumpRunning = false;
   };
 
   front.stopAudio = function () {
-    clearInterval(pump.timer);
+    front.pauseAudio();
     pump.render = null;
+    pump.waiter = null;
   };
 
   front.waitForAudio = function (wakeUp) {
@@ -300,12 +318,14 @@ var DuoFront = (function () {
     };
   }
 
-  // Browsers let a page sound only after the player's first key: that key starts the sound (and
-  // any later key, if the browser held the first one back).
+  // Browsers let a page sound only after the player's first key or tap: that one starts the sound
+  // (and any later one, if the browser held the first back).
   var audioContext = null;
 
+  front.soundWanted = true;
+
   front.startSound = function () {
-    if (!pump.rate) {
+    if (!pump.rate || !front.soundWanted) {
       return;
     }
     if (!audioContext) {
@@ -318,43 +338,46 @@ var DuoFront = (function () {
       } catch (error) {
         audioContext = new Context();  // the browser resamples the blocks
       }
+      audioContext.onstatechange = function () {
+        tell('sound', audioContext.state);
+      };
       if (!front.sink) {
         front.sink = audioSink(audioContext);
       }
     }
     if (audioContext.state !== 'running') {
       audioContext.resume().then(function () {
-        setNote('sound', '');
-      });
+        tell('sound', audioContext.state);
+      }, function () {});
+    }
+    tell('sound', audioContext.state);
+  };
+
+  // Whether the page is sounding (false before the first key, and while sound is turned off).
+  front.sounding = function () {
+    return audioContext !== null && audioContext.state === 'running';
+  };
+
+  front.setSoundWanted = function (wanted) {
+    front.soundWanted = wanted;
+    if (audioContext) {
+      (wanted ? audioContext.resume() : audioContext.suspend()).then(function () {
+        tell('sound', audioContext.state);
+      }, function () {});
     }
   };
 
-  // ---- The page
-
-  function takeFocus() {
-    window.focus();
-    if (document.activeElement !== document.body) {
-      document.body.focus();
-    }
-  }
-
-  window.addEventListener('keydown', onKeyDown);
-  window.addEventListener('paste', onPaste);
-  window.addEventListener('pointerdown', function () {
-    takeFocus();
-    front.startSound();
-  });
-  window.addEventListener('blur', function () {
-    setNote('focus', 'click the page to type');
-  });
-  window.addEventListener('focus', function () {
-    setNote('focus', '');
-  });
-  window.addEventListener('load', takeFocus);
-  takeFocus();
-  if (window.AudioContext || window.webkitAudioContext) {
-    setNote('sound', 'sound starts with the first key');
-  }
+  // A new run of the program on the same page: nothing of the last one is kept but the sound.
+  front.reset = function () {
+    front.stopAudio();
+    keys.length = 0;
+    keyWaiter = null;
+    lineTaken = 0;
+    screen = { rows: [], changed: [], cursor: null };
+    front.state = freshState();
+    titles.base = 'DUO-DROP';
+    refreshTitle();
+  };
 
   window.duoDrop = front;
   return front;

@@ -4,15 +4,22 @@ mergeInto(LibraryManager.library, {
   duo_web_present: function (rgba, x, y, width, height) {
     DuoFront.present(HEAPU8, rgba, x, y, width, height);
   },
-  duo_web_mirror_row: function (row, text, length) {
-    DuoFront.mirrorRow(row, UTF8ToString(text, length));
+  duo_web_screen_row: function (row, text, length) {
+    DuoFront.screenRow(row, UTF8ToString(text, length));
+  },
+  duo_web_screen_shown: function (cursorVisible, cursorRow, cursorColumn, cursorRgb) {
+    DuoFront.screenShown({ visible: cursorVisible !== 0, row: cursorRow, column: cursorColumn,
+      rgb: cursorRgb });
+  },
+  duo_web_bell: function () {
+    DuoFront.bell();
   },
   duo_web_title: function (text, length) {
     DuoFront.setTitle(UTF8ToString(text, length));
   },
-  duo_web_next_key: function (timeoutMs) {
+  duo_web_next_key: function () {
     return Asyncify.handleSleep(function (wakeUp) {
-      DuoFront.nextKey(timeoutMs, wakeUp);
+      DuoFront.nextKey(wakeUp);
     });
   },
   duo_web_drop_keys: function () {
@@ -40,6 +47,12 @@ mergeInto(LibraryManager.library, {
   duo_web_audio_stop: function () {
     DuoFront.stopAudio();
   },
+  duo_web_audio_resume: function () {
+    DuoFront.resumeAudio();
+  },
+  duo_web_audio_pause: function () {
+    DuoFront.pauseAudio();
+  },
   duo_web_audio_wait: function () {
     return Asyncify.handleSleep(function (wakeUp) {
       DuoFront.waitForAudio(wakeUp);
@@ -48,17 +61,20 @@ mergeInto(LibraryManager.library, {
   duo_web_audio_wake: function () {
     DuoFront.wakeAudio();
   },
-  duo_web_deal_parameter: function (out, size) {
-    var value = new URLSearchParams(window.location.search).get('deal');
-    if (value === null) {
-      return -1;
-    }
-    return stringToUTF8(value, out, size);
+  duo_web_argument_count: function () {
+    return DuoFront.arguments().length;
   },
-  duo_web_note: function (text, length) {
-    DuoFront.setNote(UTF8ToString(text, length));
+  duo_web_argument_length: function (index) {
+    return lengthBytesUTF8(DuoFront.arguments()[index]);
   },
-  duo_web_program_ended: function (status) {
-    DuoFront.programEnded(status);
+  duo_web_argument: function (index, out, length) {
+    stringToUTF8(DuoFront.arguments()[index], out, length + 1);
+  },
+  duo_web_message: function (text, length) {
+    DuoFront.message(UTF8ToString(text, length));
+  },
+  duo_web_program_ended: function (status, lines, length) {
+    var text = UTF8ToString(lines, length);
+    DuoFront.programEnded(status, text ? text.split('\n') : []);
   },
 });

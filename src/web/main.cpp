@@ -1,15 +1,16 @@
 // The game in a web page: the same Console and game as in the terminal, on the page's canvas,
 // keys, Web Audio and clock.
-#include <array>
-#include <optional>
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "cli/options.h"
 #include "console/console.h"
 #include "console/ports.h"
 #include "flow/program.h"
 #include "play/deal_log.h"
+#include "sound/silent_speaker.h"
 #include "web/page.h"
+#include "web/page_options.h"
 #include "web/web_clock.h"
 #include "web/web_display.h"
 #include "web/web_keyboard.h"
@@ -17,37 +18,35 @@
 
 namespace {
 
-// The deal that `?deal=N` in the address asks for, read as the command line reads --deal N; a
-// bad value gets a note in the title, and the game deals from the time of day.
-std::optional<std::uint32_t> RequestedDeal() {
-  std::array<char, 64> value{};
-  if (duo_web_deal_parameter(value.data(), static_cast<int>(value.size())) < 0) {
-    return std::nullopt;
+std::string DealLines(const duo::DealLog& log) {
+  std::string lines;
+  for (const duo::DealRecord& record : log) {
+    lines += (lines.empty() ? "" : "\n") + duo::DealLine(record);
   }
-  std::array<const char*, 2> arguments{"--deal", value.data()};
-  duo::CommandLine line = duo::ParseCommandLine(arguments, nullptr);
-  if (line.action != duo::CommandLine::Action::Play) {
-    std::string note = "deal= takes a number from 0 to " + std::to_string(duo::kLargestDeal);
-    duo_web_note(note.data(), static_cast<int>(note.size()));
-    return std::nullopt;
-  }
-  return line.options.deal;
+  return lines;
 }
 
 }  // namespace
 
 int main() {
+  const duo::Options options = duo::web::PageOptions();
   duo::web::WebClock clock;
-  duo::web::WebDisplay display;
-  duo::web::WebKeyboard keyboard(display);
-  duo::web::WebSpeaker speaker;
-  duo::Console console(display, keyboard, speaker);
+  duo::web::WebDisplay display(options.colour);
+  duo::web::WebKeyboard keyboard;
+  std::unique_ptr<duo::Speaker> speaker;
+  if (options.quiet) {
+    speaker = std::make_unique<duo::SilentSpeaker>(clock, &display);
+  } else {
+    speaker = std::make_unique<duo::web::WebSpeaker>();
+  }
+  duo::Console console(display, keyboard, *speaker);
   duo::DealLog log;
   // The page's keys never end (no signal, no end of input), so no SessionEnd comes.
-  const int status = duo::RunProgram(console, clock, RequestedDeal(), log);
+  const int status = duo::RunProgram(console, clock, options.deal, log);
   console.StopTone();
   // The screen the program leaves, cleared, stays on the page.
   console.Flush();
-  duo_web_program_ended(status);
+  const std::string lines = DealLines(log);
+  duo_web_program_ended(status, lines.data(), static_cast<int>(lines.size()));
   return status;
 }

@@ -12,14 +12,19 @@ extern "C" {
 
 // Puts the rectangle (x, y, width, height) of the 720 x 400 RGBA picture at `rgba` on the canvas.
 void duo_web_present(const std::uint8_t* rgba, int x, int y, int width, int height);
-// Sets the text mirror's row (1-25) to `length` bytes of UTF-8 at `text`.
-void duo_web_mirror_row(int row, const char* text, int length);
+// Row `row` (1-25) of the screen shown is now `length` bytes of UTF-8 at `text`, trailing blanks
+// left out; for the page's spoken mirror.
+void duo_web_screen_row(int row, const char* text, int length);
+// The rows sent since the last call, and the cursor, make up the screen now shown; the page draws
+// the cursor's blinking underline over its cell (row and column from 1) in 0xRRGGBB `cursorRgb`.
+void duo_web_screen_shown(int cursorVisible, int cursorRow, int cursorColumn, int cursorRgb);
+// The bell rang: a refusal, for the page's spoken mirror (the sound is the speaker's).
+void duo_web_bell();
 // Sets the page title to `length` bytes of UTF-8 at `text`.
 void duo_web_title(const char* text, int length);
 
-// Waits for the next key, at most `timeoutMs`; gives the key's code (see web_keyboard.cpp) or
-// kNoKey when the time ran out.
-int duo_web_next_key(double timeoutMs);
+// Waits for the next key; gives its code (see web_keyboard.cpp).
+int duo_web_next_key();
 void duo_web_drop_keys();
 // The longest line the Console takes, so that a paste stops where typing would be refused.
 void duo_web_line_limit(int characters);
@@ -34,16 +39,25 @@ double duo_web_time_of_day();
 void duo_web_audio_start(void* speaker, int rate, int blockFrames);
 // Stops the pump: it calls the speaker no more.
 void duo_web_audio_stop();
+// The speaker has tones to sound or a program waiting: the pump runs (again) from where it stood.
+void duo_web_audio_resume();
+// Nothing to sound and nobody waiting: the pump rests until the next resume.
+void duo_web_audio_pause();
 // Waits until the speaker calls duo_web_audio_wake.
 void duo_web_audio_wait();
 void duo_web_audio_wake();
 
-// The value of the address's `deal` parameter as UTF-8 in `out` (at most `size` bytes), and its
-// length; -1 when there is none.
-int duo_web_deal_parameter(char* out, int size);
-// Shows a note of the page's own in the page title, never over the picture.
-void duo_web_note(const char* text, int length);
+// The address's parameters as command-line arguments (`?deal=N` is `--deal=N`, `?quiet` is
+// `--quiet`, `?no-color` is `--no-color`), in the order given: how many there are, and the
+// length in bytes of argument `index`, which duo_web_argument copies (with a terminating NUL)
+// into `out`, of `length` + 1 bytes.
+int duo_web_argument_count();
+int duo_web_argument_length(int index);
+void duo_web_argument(int index, char* out, int length);
+// Shows a plain message of the page's own under the picture, never over it.
+void duo_web_message(const char* text, int length);
 
-// Tells the page that the program has ended with `status`.
-void duo_web_program_ended(int status);
+// Tells the page that the program has ended with `status`; `lines` holds the deal lines, one
+// a line, as the native program writes them at its exit.
+void duo_web_program_ended(int status, const char* lines, int length);
 }

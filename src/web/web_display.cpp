@@ -1,6 +1,8 @@
 #include "web/web_display.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "charset/glyphs.h"
 #include "play/deal_log.h"
@@ -20,21 +22,58 @@ bool SameRow(const Screen& a, const Screen& b, int row) {
   return true;
 }
 
+// The columns [first, end) of the cells whose look differs between `a` and `b`; empty when none.
+std::pair<int, int> ChangedColumns(const Screen& a, const Screen& b) {
+  int first = kScreenColumns + 1;
+  int last = 0;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& x = a.At(row, column);
+      const Cell& y = b.At(row, column);
+      if (x.code != y.code || x.foreground != y.foreground || x.background != y.background) {
+        first = std::min(first, column);
+        last = std::max(last, column);
+      }
+    }
+  }
+  return {first, last + 1};
+}
+
+constexpr std::uint8_t kBlack = 0;
+constexpr std::uint8_t kGrey = 7;
+
+// A terminal's look without colours: a cell on a coloured background in reverse video, and a
+// cell whose ink is its paper stays blank.
+Screen WithoutColour(Screen screen) {
+  for (Cell& cell : screen.cells) {
+    const bool reverse = (cell.background & 7) != 0;
+    const bool blank = cell.foreground == cell.background;
+    const std::uint8_t paper = reverse ? kGrey : kBlack;
+    cell.background = paper;
+    cell.foreground = blank ? paper : (reverse ? kBlack : kGrey);
+  }
+  screen.cursorForeground = kGrey;
+  return screen;
+}
+
 }  // namespace
 
 void WebDisplay::Show(const Screen& screen) {
   const Screen before = shown_;
-  shown_ = screen;
+  shown_ = colour_ ? screen : WithoutColour(screen);
   for (int row = 1; row <= kScreenRows; ++row) {
-    if (!drawn_ || !SameRow(before, screen, row)) {
-      MirrorRow(row);
+    if (!drawn_ || !SameRow(before, shown_, row)) {
+      SendRow(row);
     }
   }
-  if (screen.cursorVisible != before.cursorVisible || screen.cursorRow != before.cursorRow ||
-      screen.cursorColumn != before.cursorColumn) {
-    lit_ = true;  // a cursor that moves shows at once, and blinks from there
-  }
-  Draw();
+  Draw(before);
+  const raster::CellPlace cursor = raster::CursorCell(shown_);
+  duo_web_screen_shown(shown_.cursorVisible ? 1 : 0, cursor.row, cursor.column,
+                       static_cast<int>(raster::PaletteRgb(shown_.cursorForeground & 15)));
+}
+
+void WebDisplay::Bell() {
+  duo_web_bell();
 }
 
 void WebDisplay::ShowDealNumber(std::uint32_t deal) {
@@ -42,33 +81,32 @@ void WebDisplay::ShowDealNumber(std::uint32_t deal) {
   duo_web_title(title.data(), static_cast<int>(title.size()));
 }
 
-void WebDisplay::Blink() {
-  if (drawn_ && shown_.cursorVisible) {
-    lit_ = !lit_;
-    Draw();
-  }
-}
-
-void WebDisplay::Draw() {
-  raster::Canvas::Rows rows = canvas_.Draw(shown_, lit_);
+void WebDisplay::Draw(const Screen& before) {
+  raster::Canvas::Rows rows = canvas_.Draw(shown_, false);
+  auto [first, end] = ChangedColumns(before, shown_);
   if (!drawn_) {
-    rows = {0, raster::kImageHeight};  // the page's canvas holds nothing yet
+    // The page's canvas holds nothing yet.
+    rows = {0, raster::kImageHeight};
+    first = 1;
+    end = kScreenColumns + 1;
     drawn_ = true;
   }
-  if (!rows.Empty()) {
-    duo_web_present(canvas_.Pixels().data(), 0, rows.first, raster::kImageWidth,
+  if (!rows.Empty() && first < end) {
+    // Only the band of changed cells goes to the page: a key's echo is a cell or two.
+    const int left = (first - 1) * raster::kCellWidth;
+    duo_web_present(canvas_.Pixels().data(), left, rows.first, (end - first) * raster::kCellWidth,
                     rows.end - rows.first);
   }
 }
 
-void WebDisplay::MirrorRow(int row) {
+void WebDisplay::SendRow(int row) {
   std::string text;
   for (int column = 1; column <= kScreenColumns; ++column) {
     AppendUtf8(text, static_cast<char32_t>(GlyphOf(shown_.At(row, column).code, true)));
   }
   // Trailing blanks say nothing to a listener.
   text.erase(text.find_last_not_of(' ') + 1);
-  duo_web_mirror_row(row, text.data(), static_cast<int>(text.size()));
+  duo_web_screen_row(row, text.data(), static_cast<int>(text.size()));
 }
 
 }  // namespace duo::web

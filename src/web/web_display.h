@@ -8,27 +8,30 @@
 
 namespace duo::web {
 
-// The screen on the page's canvas, drawn by the shared rasterizer's Canvas, and a text mirror of
-// its rows for screen readers. Only the cells whose look changed are drawn again and put on the
-// page, and only the rows that changed are written to the mirror, so that a screen reader reads
-// out what is new.
+// The screen on the page, drawn by the shared rasterizer's Canvas, and its rows as text for the
+// page's spoken mirror. Only the cells whose look changed are drawn again and put on the page,
+// and only the rows that changed are sent as text. The picture holds no cursor: the page draws
+// the blinking underline over its cell itself (picture.js), so that a blink wakes neither the
+// program nor the picture.
 class WebDisplay : public Display {
  public:
+  // Without colour, card faces are in reverse video and everything else plain, as in a
+  // terminal without colours.
+  explicit WebDisplay(bool colour) : colour_(colour) {}
+
   void Show(const Screen& screen) override;
-  // The page's bell is the speaker's tone; this bell is the terminal's, which a page lacks.
-  void Bell() override {}
+  // The page's bell is the speaker's tone; this one, the terminal's, only tells the page's
+  // mirror (for a page without sound).
+  void Bell() override;
   void ShowDealNumber(std::uint32_t deal) override;
 
-  // Turns the typing cursor off or back on, for its blink; nothing when no cursor is shown.
-  void Blink();
-
  private:
-  void Draw();
-  void MirrorRow(int row);
+  void Draw(const Screen& before);
+  void SendRow(int row);
 
+  bool colour_;
   raster::Canvas canvas_;
   Screen shown_;
-  bool lit_ = true;
   bool drawn_ = false;  // the page holds a picture
 };
 

@@ -1,7 +1,6 @@
 #include "web/web_keyboard.h"
 
 #include "console/console.h"
-#include "raster/raster.h"
 #include "web/page.h"
 
 namespace duo::web {
@@ -10,11 +9,8 @@ namespace {
 
 // The codes the page gives for keys: a printable ASCII character is its own code, and 0 is a key
 // that types nothing.
-constexpr int kNoKey = -1;
 constexpr int kBackspaceKey = 8;
 constexpr int kEnterKey = 13;
-
-constexpr double kBlinkMs = raster::kCursorBlinkHalfPeriod * 1000.0;
 
 Key KeyOf(int code) {
   switch (code) {
@@ -32,18 +28,12 @@ Key KeyOf(int code) {
 
 }  // namespace
 
-WebKeyboard::WebKeyboard(WebDisplay& display) : display_(display) {
+WebKeyboard::WebKeyboard() {
   duo_web_line_limit(kMaxLineLength);
 }
 
 Key WebKeyboard::NextKey() {
-  for (;;) {
-    int code = duo_web_next_key(kBlinkMs);
-    if (code != kNoKey) {
-      return KeyOf(code);
-    }
-    display_.Blink();
-  }
+  return KeyOf(duo_web_next_key());
 }
 
 void WebKeyboard::DropTypedKeys() {

@@ -1,21 +1,17 @@
 #pragma once
 
 #include "console/ports.h"
-#include "web/web_display.h"
 
 namespace duo::web {
 
-// The page's key events and pastes, queued by the page (front.js). While it waits for a key,
-// it blinks the display's typing cursor.
+// The page's keys (typing.js: key events, pastes, the system keyboard, the on-screen keys),
+// queued by the page (front.js).
 class WebKeyboard : public Keyboard {
  public:
-  explicit WebKeyboard(WebDisplay& display);
+  WebKeyboard();
 
   Key NextKey() override;
   void DropTypedKeys() override;
-
- private:
-  WebDisplay& display_;
 };
 
 }  // namespace duo::web

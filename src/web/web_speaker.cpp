@@ -16,6 +16,9 @@ constexpr int kBlockFrames = 512;
 // The program is woken this many blocks before the sample it waits for: the pump schedules no
 // further block before the woken program has queued its next tone.
 constexpr std::int64_t kLeadSamples = 2 * kBlockFrames;
+// Blocks rendered with nothing queued and nobody waiting before the pump rests; its timeline
+// stands still meanwhile, and the next tone starts where it stopped.
+constexpr int kQuietBlocksToRest = 2;
 
 }  // namespace
 
@@ -41,6 +44,9 @@ void WebSpeaker::WaitUntil(double t) {
 }
 
 void WebSpeaker::WaitForSample(std::int64_t target) {
+  if (renderer_.Position() < target) {
+    Wake();
+  }
   while (renderer_.Position() < target) {
     wakeAt_ = target;
     duo_web_audio_wait();
@@ -54,6 +60,7 @@ void WebSpeaker::Start(const Tone& tone) {
     WaitForSample(queued.back().start - kLeadSamples);
   }
   renderer_.Add({tone.frequency, SampleAt(tone.start, kRate), SampleAt(tone.end, kRate)});
+  Wake();
 }
 
 void WebSpeaker::Stop() {
@@ -62,6 +69,16 @@ void WebSpeaker::Stop() {
 
 void WebSpeaker::Bell() {
   RingBell(renderer_, bellEnd_);
+  Wake();
+  duo_web_bell();
+}
+
+void WebSpeaker::Wake() {
+  quietBlocks_ = 0;
+  if (!pumping_) {
+    pumping_ = true;
+    duo_web_audio_resume();
+  }
 }
 
 const std::int16_t* WebSpeaker::Render(int frames) {
@@ -72,6 +89,12 @@ const std::int16_t* WebSpeaker::Render(int frames) {
   if (wakeAt_ >= 0 && renderer_.Position() >= wakeAt_) {
     wakeAt_ = -1;
     duo_web_audio_wake();
+  }
+  // A cleared tone fades out within the block after it: then the pump may rest.
+  quietBlocks_ = renderer_.Queued().empty() && wakeAt_ < 0 ? quietBlocks_ + 1 : 0;
+  if (quietBlocks_ >= kQuietBlocksToRest) {
+    pumping_ = false;
+    duo_web_audio_pause();
   }
   return block_.data();
 }

@@ -12,7 +12,8 @@ namespace duo::web {
 // before it schedules the block on the audio clock, back to back, so that a sweep has no gaps;
 // the time is the number of samples rendered so far, and the program waits on it, woken by the
 // pump. Until the browser lets the page sound (its first key), the pump renders the blocks on the
-// steady clock and drops them, so the game's timing is the same.
+// steady clock and drops them, so the game's timing is the same. With nothing to sound and
+// nobody waiting the pump rests, and the timeline with it; a tone, the bell or a wait starts it.
 class WebSpeaker : public Speaker {
  public:
   WebSpeaker();
@@ -33,11 +34,14 @@ class WebSpeaker : public Speaker {
 
  private:
   void WaitForSample(std::int64_t target);
+  void Wake();
 
   ToneRenderer renderer_;
   std::vector<std::int16_t> block_;
   std::int64_t bellEnd_ = 0;
   std::int64_t wakeAt_ = -1;  // the sample a waiting program wants, or -1
+  bool pumping_ = false;
+  int quietBlocks_ = 0;
 };
 
 }  // namespace duo::web

@@ -1,6 +1,6 @@
 // The whole game in headless Chromium: the keys of a scripted game with a fixed deal typed on the
-// page, and at every step the canvas, read back cell by cell, and the text mirror compared with
-// the game run on the fakes with the same keys.
+// page, and at every step the canvas, read back cell by cell, compared with the game run on the
+// fakes with the same keys, and what the live region says.
 'use strict';
 
 const { execFileSync } = require('child_process');
@@ -8,7 +8,7 @@ const assert = require('node:assert');
 const path = require('path');
 const test = require('node:test');
 const { withBrowser, options, typeKeys } = require('./browser');
-const { checkCanvas, cursorShown, watchMirror } = require('./screen_check');
+const { checkCanvas, cursorShown } = require('./screen_check');
 
 const kDeal = 7;
 const kLineLimit = 255;
@@ -43,27 +43,46 @@ async function paste(page, text) {
   }, text);
 }
 
-function compare(result, screen, where) {
+function compare(result, where) {
   assert.deepStrictEqual(result.problems, [], `the canvas ${where}`);
-  const trimmed = screen.rows.map((row) => row.replace(/ +$/, ''));
-  assert.deepStrictEqual(result.mirror, trimmed, `the text mirror ${where}`);
 }
 
-// The mirror is written where the rows changed: every changed row, and after a single key's echo
-// that row alone.
-function mirrorWrites(written, before, after, oneKey, where) {
-  const changed = [];
-  for (let row = 1; row <= 25; ++row) {
-    if (before.rows[row - 1] !== after.rows[row - 1]) {
-      changed.push(row);
+// What the live region says before some steps (by index; 'end' after the last), each line in
+// order: the words a player needs, never the card art, the banner or the echo of a key.
+const kSpoken = {
+  0: ['The Solitaire Game of DUO-DROP', 'A game of even pairs', 'for one player',
+    'Need Instructions (Y/N) ?'],
+  1: [],  // the paste's 255 characters: their echo says nothing
+  3: ['six of clubs, place 1', 'eight of hearts, place 2',
+    'There are 38 cards remaining in the deck.', 'EVEN PAIR (Last number) ?'],
+  // 7, an arrow, Backspace, 2, ENTER: the pair goes, two cards come; the question, asked
+  // again, is not said again.
+  4: ['places 1 and 2 taken away', 'four of clubs, place 1', 'eight of clubs, place 2',
+    'There are 36 cards remaining in the deck.'],
+  6: ['Redo from start'],
+  7: ['NOT AN EVEN PAIR', 'refused'],
+  [kSteps.length - 2]: ['LAST CARD -- LOSER --', 'Another game (Y/N) ?'],
+  [kSteps.length - 1]: [],  // the echo of n
+  end: [],
+};
+
+function checkSpoken(lines, step, where) {
+  if (kSpoken[step]) {
+    assert.deepStrictEqual(lines, kSpoken[step], `said ${where}`);
+  }
+  for (const line of lines) {
+    assert.doesNotMatch(line, /[\u2580-\u259f]|IIII|Pair the cards|^ *1 +2/, `no art ${where}`);
+    if (/, place /.test(line)) {
+      assert.match(line, new RegExp('^(ace|two|three|four|five|six|seven|eight|nine|ten) of ' +
+        '(clubs|hearts|diamonds|spades), place [1-8]$'), where);
     }
   }
-  for (const row of changed) {
-    assert.ok(written.includes(row), `mirror row ${row} written ${where}`);
-  }
-  if (oneKey) {
-    assert.deepStrictEqual(written, changed, `mirror rows written by one key ${where}`);
-  }
+}
+
+function newlySaid() {
+  const lines = DuoMirror.said.slice(window.saidBefore || 0);
+  window.saidBefore = DuoMirror.said.length;
+  return lines;
 }
 
 test('a whole game on the page shows every cell as the game on the fakes', async () => {
@@ -80,13 +99,22 @@ test('a whole game on the page shows every cell as the game on the fakes', async
     assert.ok(await page.evaluate(() => document.hasFocus()), 'the page takes the focus');
     // Once loaded, the page needs no network.
     await context.setOffline(true);
-    await page.evaluate(watchMirror);
-    await page.evaluate(`window.cursorShown = ${cursorShown}`);
-    // The cursor blinks at the question.
+    // The cursor blinks at the question, over its cell's bottom rows, in the typed colour.
+    const { cursor } = expected.steps[0];
     for (const lit of [true, false, true]) {
-      await page.waitForFunction((arg) => window.cursorShown(arg) === arg.lit,
-        { expected, screen: expected.steps[0], lit }, { timeout: 5000 });
+      await page.waitForFunction(`(${cursorShown})().lit === ${lit}`, null, { timeout: 5000 });
     }
+    const shown = await page.evaluate(cursorShown);
+    assert.deepStrictEqual([shown.row, shown.column, shown.lowerHalf],
+      [cursor.row, cursor.column, true], 'the cursor over its cell');
+    const rgb = expected.palette[cursor.foreground];
+    assert.strictEqual(shown.colour, `rgb(${rgb >> 16}, ${(rgb >> 8) & 255}, ${rgb & 255})`);
+    // At rest at a prompt: the audio pump stopped and the picture untouched while the cursor
+    // blinks.
+    const presents = await page.evaluate(() => duoDrop.state.presents);
+    await page.waitForTimeout(600);
+    assert.deepStrictEqual(await page.evaluate(() => [duoDrop.state.presents,
+      duoDrop.state.pumpRunning]), [presents, false], 'nothing but the blink at rest');
     let taken = 0;
     for (let i = 0; i < kSteps.length; ++i) {
       await page.waitForFunction((n) => window.duoDrop && duoDrop.state.waitingForKey &&
@@ -94,14 +122,8 @@ test('a whole game on the page shows every cell as the game on the fakes', async
       const state = await page.evaluate(() => duoDrop.state);
       assert.strictEqual(state.keysTaken, taken, `keys taken before step ${i}`);
       const where = `before step ${i} (${JSON.stringify(kSteps[i].keys)})`;
-      compare(await page.evaluate(checkCanvas, { expected, screen: expected.steps[i] }),
-        expected.steps[i], where);
-      if (i > 0) {
-        mirrorWrites(await page.evaluate(() => window.mirroredRows()), expected.steps[i - 1],
-          expected.steps[i], kSteps[i - 1].keys.length === 1, where);
-      } else {
-        await page.evaluate(() => window.mirroredRows());
-      }
+      compare(await page.evaluate(checkCanvas, { expected, screen: expected.steps[i] }), where);
+      checkSpoken(await page.evaluate(newlySaid), i, where);
       if (kSteps[i].paste) {
         await paste(page, kSteps[i].paste);
       } else {
@@ -110,13 +132,30 @@ test('a whole game on the page shows every cell as the game on the fakes', async
       taken += kSteps[i].keys.length;
     }
     await page.waitForFunction(() => duoDrop.state.ended, null, { timeout: 60000 });
-    compare(await page.evaluate(checkCanvas, { expected, screen: expected.end }), expected.end,
-      'at the end');
+    compare(await page.evaluate(checkCanvas, { expected, screen: expected.end }), 'at the end');
+    checkSpoken(await page.evaluate(newlySaid), 'end', 'at the end');
     const state = await page.evaluate(() => duoDrop.state);
     assert.strictEqual(state.status, expected.status);
     assert.strictEqual(state.keysTaken, taken);
     assert.ok((await page.title()).startsWith(expected.title), 'the deal number in the title');
     assert.ok(await page.evaluate(() => duoDrop.sink.running()), 'the keys started the sound');
+    assert.doesNotMatch(await page.title(), /sound starts/, 'the sound note has gone');
+    // The end of the run: the deal line under the picture, a link to replay it, and Play again,
+    // which starts a new game with the network still off.
+    const lines = await page.$$eval('#deal-lines li', (items) => items.map((item) => ({
+      text: item.textContent, link: item.querySelector('a').getAttribute('href') })));
+    assert.strictEqual(lines.length, 1);
+    assert.match(lines[0].text,
+      new RegExp(`^deal ${kDeal}: (won|lost, \\d+ cards? left|lost over the edge) `));
+    assert.strictEqual(lines[0].link, `?deal=${kDeal}`);
+    assert.ok(await page.isVisible('#play-again'));
+    await page.click('#play-again');
+    await page.waitForFunction(() => duoDrop.state.waitingForKey && !duoDrop.state.ended);
+    assert.ok(await page.isHidden('#run-end'), 'the deal lines go with a new run');
+    assert.strictEqual(new URL(page.url()).search, '', 'a new deal, from the clock');
+    await page.keyboard.type('n');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => /DUO-DROP - deal \d+/.test(document.title));
     assert.deepStrictEqual(errors, []);
   });
 });
@@ -129,21 +168,44 @@ test('a browser without WebAssembly is told so, in place of the game', async () 
       delete window.WebAssembly;
     });
     await page.goto(url);
-    assert.match(await page.textContent('#unsupported'), /needs a browser with WebAssembly/);
-    assert.strictEqual(await page.$('#screen'), null);
+    assert.match(await page.textContent('#message'), /needs a browser with WebAssembly/);
+    assert.ok(await page.isHidden('#screen'), 'no black picture');
   });
 });
 
-test('a deal parameter that is no deal number gets a note in the title, and a game all the same',
-  async () => {
-    const args = options(['build']);
-    await withBrowser(path.resolve(args.build, 'site'), async (browser, url) => {
+test('?deal= is read whole by the --deal rule, the last one given winning; a refused one gets a ' +
+  'message under the picture and a game from the clock', async () => {
+  const args = options(['build']);
+  const cases = [
+    { query: 'deal=' + '0'.repeat(62) + '42', deal: 42 },
+    { query: 'deal=5&deal=9', deal: 9 },
+    { query: 'deal=16777216', deal: null },
+    { query: 'deal=12%004', deal: null },  // a NUL inside
+    { query: 'deal=5&deal=x', deal: null },
+    { query: 'deal=%2B5', deal: null },
+  ];
+  await withBrowser(path.resolve(args.build, 'site'), async (browser, url) => {
+    for (const { query, deal } of cases) {
       const page = await browser.newPage();
-      await page.goto(`${url}?deal=16777216`);
+      await page.goto(`${url}?${query}`);
       await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey);
-      assert.match(await page.title(), /deal= takes a number from 0 to 16777215/);
       await page.keyboard.press('n');
       await page.keyboard.press('Enter');
       await page.waitForFunction(() => /DUO-DROP - deal \d+/.test(document.title));
-    });
+      const message = await page.textContent('#message');
+      if (deal === null) {
+        assert.match(message, /deal= takes a number from 0 to 16777215/, query);
+        assert.ok(await page.isVisible('#message'), query);
+      } else {
+        assert.strictEqual(await page.title(), `DUO-DROP - deal ${deal}`, query);
+        assert.ok(await page.isHidden('#message'), query);
+      }
+      // Tab is the browser's: it moves the focus to the page's buttons and types nothing.
+      const taken = await page.evaluate(() => duoDrop.state.keysTaken);
+      await page.keyboard.press('Tab');
+      assert.strictEqual(await page.evaluate(() => document.activeElement.tagName), 'BUTTON');
+      assert.strictEqual(await page.evaluate(() => duoDrop.state.keysTaken), taken);
+      await page.close();
+    }
   });
+});

@@ -6,7 +6,8 @@
 function checkCanvas({ expected, screen }) {
   const kWidth = 9;
   const kHeight = 16;
-  const canvas = document.getElementById('screen');
+  // The picture as the program draws it, before the page scales it.
+  const canvas = window.duoDrop.source;
   const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
   const rgbAt = (x, y) => {
     const i = (y * canvas.width + x) * 4;
@@ -84,34 +85,20 @@ function checkCanvas({ expected, screen }) {
 }
 
 
-// Whether the cursor's cell shows the underline (true), shows the cell without it (false), or
-// neither (null). Runs in the page.
-function cursorShown({ expected, screen }) {
-  const canvas = document.getElementById('screen');
-  const { row, column, foreground } = screen.cursor;
-  const pixels = canvas.getContext('2d').getImageData((column - 1) * 9, (row - 1) * 16, 9, 16).data;
-  const at = ((row - 1) * 80 + (column - 1)) * 4;
-  const code = parseInt(screen.cells.substr(at, 2), 16);
-  const fg = parseInt(screen.cells.substr(at + 2, 1), 16);
-  const bg = parseInt(screen.cells.substr(at + 3, 1), 16);
-  const bit = (mask, x, y) => (parseInt(mask.substr(y * 3, 3), 16) >> (8 - x)) & 1;
-  const shows = (lit) => {
-    for (let y = 0; y < 16; ++y) {
-      for (let x = 0; x < 9; ++x) {
-        let colour = bit(expected.glyphs[code], x, y) ? fg : bg;
-        if (lit && bit(expected.cursor, x, y)) {
-          colour = foreground;
-        }
-        const i = (y * 9 + x) * 4;
-        if (((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]) !==
-            expected.palette[colour]) {
-          return false;
-        }
-      }
-    }
-    return true;
-  };
-  return shows(true) ? true : shows(false) ? false : null;
+// Where the page's cursor stands, as a cell of the picture (row and column from 1, from the
+// middle of its underline), whether it is lit now, and its colour. Runs in the page.
+function cursorShown() {
+  const underline = document.getElementById('cursor');
+  if (underline.hidden) {
+    return null;
+  }
+  const picture = document.getElementById('screen').getBoundingClientRect();
+  const box = underline.getBoundingClientRect();
+  const x = (box.left + box.width / 2 - picture.left) / picture.width * 720;
+  const y = (box.top + box.height / 2 - picture.top) / picture.height * 400;
+  const style = getComputedStyle(underline);
+  return { row: Math.floor(y / 16) + 1, column: Math.floor(x / 9) + 1, lowerHalf: y % 16 >= 14,
+    lit: style.opacity === '1', colour: style.backgroundColor };
 }
 
 // Keeps, in window.mirroredRows, the rows (1-25) of the text mirror written since the last call.

@@ -69,11 +69,13 @@ test('the page sounds the clicks, the bell and a sweep without gaps', async () =
     await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey);
     assert.strictEqual(await page.evaluate(() => duoDrop.sink), null, 'no sound before a key');
     await page.evaluate(installRecorder);
-    // Each step is typed once the game waits and its tones have ended (a silent block rendered
-    // after the wait began: tones render in order), so that they do not run on into the next.
+    // Each step is typed once the game waits and its tones have ended (the pump at rest, or a
+    // silent block rendered after the wait began: tones render in order), so that they do not
+    // run on into the next.
     const quietAfter = (mark) => {
       const blocks = window.recordedBlocks;
-      return blocks.length > mark && blocks[blocks.length - 1].floats.every((value) => !value);
+      return !duoDrop.state.pumpRunning ||
+        (blocks.length > mark && blocks[blocks.length - 1].floats.every((value) => !value));
     };
     for (const step of kSteps) {
       await page.waitForFunction(() => duoDrop.state.waitingForKey, null, { timeout: 60000 });

@@ -1,0 +1,155 @@
+// The page as a file and as an installed, offline page: opened from disk it plays; after a first
+// visit a reload with no network plays, and a new build served replaces the old one; a program
+// that fails to load or stops on an error says so in words, never a black page.
+'use strict';
+
+const assert = require('node:assert');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const test = require('node:test');
+const { serve, launch, options } = require('./browser');
+
+async function plays(page, where) {
+  await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey, null,
+    { timeout: 20000 });
+  await page.keyboard.type('n');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /DUO-DROP - deal 3\b/.test(document.title), null,
+    { timeout: 20000 });
+  assert.ok(await page.isVisible('#screen'), `the picture shows ${where}`);
+}
+
+// Asks `read` until `done` holds of its answer, for at most 10 s; gives the last answer.
+async function poll(read, done) {
+  let value = await read();
+  for (let i = 0; i < 100 && !done(value); ++i) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    value = await read();
+  }
+  return value;
+}
+
+test('the page opened from a file plays', async () => {
+  const site = path.resolve(options(['build']).build, 'site');
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto(`file://${site}/index.html?deal=3`);
+    await plays(page, 'from a file');
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('after a first visit the page plays offline, and a new build served replaces the old one',
+  async () => {
+    const site = path.resolve(options(['build']).build, 'site');
+    const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'duo-drop-site-'));
+    for (const name of fs.readdirSync(site)) {
+      fs.copyFileSync(path.join(site, name), path.join(copy, name));
+    }
+    const { server, url } = await serve(copy);
+    const browser = await launch();
+    try {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      await page.goto(`${url}?deal=3`);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+      await context.setOffline(true);
+      await page.reload();
+      await plays(page, 'offline');
+      const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
+      assert.strictEqual(manifest.display, 'standalone');
+      assert.strictEqual(manifest.theme_color, '#000000');
+      assert.deepStrictEqual(manifest.icons.map((icon) => icon.sizes).sort(),
+        ['192x192', '512x512']);
+
+      // A new build: another page and another worker.
+      await context.setOffline(false);
+      const index = path.join(copy, 'index.html');
+      fs.writeFileSync(index, fs.readFileSync(index, 'utf8')
+        .replace('<title>', '<meta name="build" content="new"><title>'));
+      const worker = path.join(copy, 'sw.js');
+      fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/duo-drop-\w+/, 'duo-drop-new'));
+      await page.reload();
+      const built = () => document.querySelector('meta[name="build"]') !== null;
+      assert.ok(await page.evaluate(built), 'the new build is served at once');
+      // The browser looks for a new worker at each visit; it installs beside the old and clears it.
+      const kept = await poll(() => page.evaluate(() => caches.keys()),
+        (names) => names.length === 1 && names[0] === 'duo-drop-new');
+      assert.deepStrictEqual(kept, ['duo-drop-new'], "the new build's cache alone");
+      await context.setOffline(true);
+      await page.reload();
+      await plays(page, 'offline after the new build');
+      assert.ok(await page.evaluate(built), 'the new build is kept for offline play');
+    } finally {
+      await browser.close();
+      server.close();
+      fs.rmSync(copy, { recursive: true });
+    }
+  });
+
+test('no JavaScript, a program that fails to load or comes cut short, or one that stops on an ' +
+  'error: each says so ' +
+  'outside the picture', async () => {
+  const site = path.resolve(options(['build']).build, 'site');
+  const { server, url } = await serve(site);
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.addInitScript(() => {
+      WebAssembly.instantiate = () => Promise.reject(new Error('a broken download'));
+    });
+    await page.goto(url);
+    await page.waitForSelector('#message:not([hidden])');
+    assert.match(await page.textContent('#message'),
+      /could not start: its WebAssembly did not load .*a broken download.*Reload the page/);
+    assert.ok(await page.isHidden('#play-again'));
+
+    const noScript = await browser.newContext({ javaScriptEnabled: false });
+    const plain = await noScript.newPage();
+    await plain.goto(url);
+    assert.match(await plain.innerText('body'), /needs JavaScript.*Turn JavaScript on/s);
+    assert.ok(await plain.isHidden('#screen'));
+    await noScript.close();
+
+    // A copy cut short in the middle of the program, as a broken download leaves it.
+    const whole = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+    const cut = fs.mkdtempSync(path.join(os.tmpdir(), 'duo-drop-cut-'));
+    fs.writeFileSync(path.join(cut, 'index.html'), whole.slice(0, Math.floor(whole.length / 2)));
+    const partial = await browser.newPage();
+    await partial.goto(`file://${cut}/index.html`);
+    await partial.waitForTimeout(500);
+    assert.match(await partial.innerText('body'), /did not load\s+whole: reload it/);
+    fs.rmSync(cut, { recursive: true });
+
+    const crashing = await browser.newPage();
+    await crashing.goto(url);
+    await crashing.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey);
+    // An error inside a call of the program's own: the key's echo cannot be drawn.
+    await crashing.evaluate(() => {
+      window.present = duoDrop.present;
+      duoDrop.present = () => {
+        throw new Error('a fault in the program');
+      };
+    });
+    await crashing.keyboard.type('y');
+    await crashing.waitForSelector('#message:not([hidden])');
+    assert.match(await crashing.textContent('#message'), /stopped on an error/);
+    assert.ok(await crashing.isVisible('#play-again'));
+    await crashing.evaluate(() => {
+      duoDrop.present = window.present;
+    });
+    await crashing.click('#play-again');
+    await crashing.waitForFunction(() => duoDrop.state.waitingForKey);
+    assert.ok(await crashing.isHidden('#message'));
+  } finally {
+    await browser.close();
+    server.close();
+  }
+});
