@@ -51,7 +51,7 @@ function chromiumOnPath() {
       }
     }
   }
-  throw new Error('chromium is not on the PATH: run tools/install-deps');
+  throw new Error('chromium is not on the PATH: run tools/install-deps --tests');
 }
 
 // The machine's network may be closed: Chromium must not try its own connections.
