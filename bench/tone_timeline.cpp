@@ -78,16 +78,17 @@ class TimingDevice : public duo::AudioDevice {
   double Heard() const { return heard_.load(); }
 
  private:
-  static void Fill(void* context, std::int16_t* out, std::size_t count) {
+  static double Fill(void* context, std::int16_t* out, std::size_t count) {
     auto* self = static_cast<TimingDevice*>(context);
-    self->fill_(self->context_, out, count);
-    if (self->heard_.load() != -1) {
-      return;
+    const double wait = self->fill_(self->context_, out, count);
+    if (wait > 0 || self->heard_.load() != -1) {
+      return wait;
     }
     auto sound = std::find_if(out, out + count, [](auto s) { return s != 0; });
     if (sound != out + count) {
       self->heard_.store(MonotonicSeconds() + static_cast<double>(sound - out) / self->rate_);
     }
+    return 0;
   }
 
   duo::ModuleAudioDevice inner_;

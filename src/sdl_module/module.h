@@ -21,7 +21,7 @@ namespace duo {
 
 struct Options;
 
-inline constexpr std::uint32_t kSdlModuleVersion = 1;
+inline constexpr std::uint32_t kSdlModuleVersion = 2;
 inline constexpr const char* kSdlModuleEntry = "duo_drop_sdl_module";
 inline constexpr const char* kSdlModuleFile = "duo-drop-sdl.so";
 

@@ -2,8 +2,6 @@
 
 #include <signal.h>
 
-#include <algorithm>
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -16,8 +14,6 @@ namespace {
 
 // Blocks of 5.3 ms: a sound starts two blocks after its time.
 constexpr AudioFormat kWanted{48000, 256};
-// The longest a block waits for its time: a device never waits longer than a few blocks.
-constexpr double kLongestPace = 0.1;
 
 }  // namespace
 
@@ -50,13 +46,14 @@ namespace {
 using Keeper = DeviceSpeaker::Keeper;
 using State = DeviceSpeaker::State;
 
-// The device's thread: a block is taken no earlier than the timeline allows, so that a device
-// that runs fast or does not pace itself at all is paced by the clock.
-void FillBlockOf(void* context, std::int16_t* out, std::size_t count) {
+// The device's thread: a block is given no earlier than the timeline allows, so that a device
+// that runs fast or does not pace itself at all is paced by the clock; the device does the
+// waiting, since this runs under its lock.
+double FillBlockOf(void* context, std::int16_t* out, std::size_t count) {
   auto& keeper = *static_cast<Keeper*>(context);
   const double wait = keeper.feed.DueTime(count) - keeper.clock.Now();
   if (wait > 0) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(wait, kLongestPace)));
+    return wait;
   }
   if (keeper.feed.Fill(out, count, keeper.timing.idleSeconds)) {
     std::lock_guard lock(keeper.mutex);
@@ -65,6 +62,7 @@ void FillBlockOf(void* context, std::int16_t* out, std::size_t count) {
       keeper.changed.notify_all();
     }
   }
+  return 0;
 }
 
 // Runs `step` on the device with the lock let go: the device's thread takes the lock too.

@@ -59,6 +59,25 @@ DiskAudio::~DiskAudio() {
   unlink(path_.c_str());
 }
 
+AlsaNullAudio::AlsaNullAudio() {
+  char pattern[] = "/tmp/duo-drop-home-XXXXXX";
+  home_ = mkdtemp(pattern) != nullptr ? pattern : "";
+  // Playback opens no control device, and there is no sound card to name for one.
+  std::ofstream(home_ + "/.asoundrc") << "pcm.!default { type null }\n";
+  if (const char* home = getenv("HOME")) {
+    savedHome_ = home;
+  }
+  setenv("HOME", home_.c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+}
+
+AlsaNullAudio::~AlsaNullAudio() {
+  unsetenv("SDL_AUDIODRIVER");
+  setenv("HOME", savedHome_.c_str(), 1);
+  unlink((home_ + "/.asoundrc").c_str());
+  rmdir(home_.c_str());
+}
+
 std::vector<std::int16_t> DiskAudio::Samples() const {
   std::ifstream file(path_, std::ios::binary);
   std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};

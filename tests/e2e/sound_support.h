@@ -38,6 +38,20 @@ class DiskAudio {
   std::string path_;
 };
 
+// Sends SDL's audio to ALSA's null device while it lives: a sink that takes every block at once
+// and never blocks, set up in the user's ALSA configuration of a private HOME.
+class AlsaNullAudio {
+ public:
+  AlsaNullAudio();
+  ~AlsaNullAudio();
+  AlsaNullAudio(const AlsaNullAudio&) = delete;
+  AlsaNullAudio& operator=(const AlsaNullAudio&) = delete;
+
+ private:
+  std::string home_;
+  std::string savedHome_;
+};
+
 // A Console on the speaker that OpenSpeaker gives with the disk driver, the steady clock and
 // fakes for the screen and the keys. `device` is null if no audio device opened.
 struct DiskConsole {

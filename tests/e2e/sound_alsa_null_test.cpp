@@ -1,0 +1,64 @@
+// ALSA's null device, a sink that takes every block at once and never blocks: the device is
+// paced by the clock alone, and neither ending the program nor the close after silence waits on
+// its thread. Bounds here only catch a close that hangs or starves for seconds; the times
+// themselves are the benchmark's.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "sound_support.h"
+#include "support/fake_audio_device.h"
+
+namespace duo::test {
+namespace {
+
+using Steady = std::chrono::steady_clock;
+using State = DeviceSpeaker::State;
+
+double SecondsSince(Steady::time_point start) {
+  return std::chrono::duration<double>(Steady::now() - start).count();
+}
+
+struct NullRig {
+  AlsaNullAudio null;
+  SteadyClock clock;
+  MemoryDisplay display;
+  std::unique_ptr<Speaker> speaker = OpenSpeaker(clock, display, false, {DUO_DROP_SDL_MODULE_PATH});
+  DeviceSpeaker* device = dynamic_cast<DeviceSpeaker*>(speaker.get());
+
+  // A tone of `seconds` from now; the device is open and playing once this returns true.
+  bool Sound(double seconds) {
+    const double now = clock.Now();
+    speaker->Start({440, now, now + seconds});
+    return device != nullptr && Reaches(*device, State::Open);
+  }
+};
+
+TEST(SoundOnAlsaNullDevice, EndingWhileATonePlaysClosesTheDeviceAtOnce) {
+  NullRig rig;
+  ASSERT_TRUE(rig.Sound(2.0)) << "ALSA's null device opens";
+  rig.clock.WaitUntil(rig.clock.Now() + 0.3);
+  EXPECT_EQ(rig.device->CurrentState(), State::Open);
+  const auto ending = Steady::now();
+  rig.speaker.reset();
+  EXPECT_LT(SecondsSince(ending), 1.5);
+}
+
+TEST(SoundOnAlsaNullDevice, ClosesAfterASecondOfSilenceAndOpensAgainForTheNextSound) {
+  NullRig rig;
+  ASSERT_TRUE(rig.Sound(0.05));
+  // The clock, not the sink, paces the device: the tone holds it open for its time.
+  rig.clock.WaitUntil(rig.clock.Now() + 0.5);
+  EXPECT_EQ(rig.device->CurrentState(), State::Open)
+      << "half a second in, still within the silence";
+  const auto silent = Steady::now();
+  ASSERT_TRUE(Reaches(*rig.device, State::Closed, 5));
+  EXPECT_LT(SecondsSince(silent), 2.0) << "closed a second after the sound";
+  ASSERT_TRUE(rig.Sound(0.05)) << "the next sound opens it again";
+  const auto ending = Steady::now();
+  rig.speaker.reset();
+  EXPECT_LT(SecondsSince(ending), 1.5);
+}
+
+}  // namespace
+}  // namespace duo::test
