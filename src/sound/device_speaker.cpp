@@ -182,14 +182,24 @@ void DeviceSpeaker::WaitUntil(double t) {
 }
 
 double DeviceSpeaker::Lead() const {
-  return keeper_->feed.Lead();
+  // Only a device that plays needs the next tone early: until it does, and when it has failed,
+  // the timing is the silent speaker's.
+  std::lock_guard lock(keeper_->mutex);
+  return keeper_->state == State::Open ? keeper_->feed.Lead() : 0;
 }
 
 void DeviceSpeaker::Start(const Tone& tone) {
   if (NoDevice()) {
     return;
   }
-  keeper_->feed.Start(tone);
+  bool playing = false;
+  {
+    std::lock_guard lock(keeper_->mutex);
+    playing = keeper_->state == State::Open;
+  }
+  // The tones that follow one started without a playing device were asked for without the
+  // lead, at its end: its group waits a block more for them.
+  keeper_->feed.Start(tone, playing ? 0 : 1);
   Wake();
 }
 
