@@ -20,7 +20,7 @@ double SecondsSince(Steady::time_point start) {
 }
 
 struct NullRig {
-  AlsaNullAudio null;
+  AlsaAudio null{kAlsaNullDevice};
   SteadyClock clock;
   MemoryDisplay display;
   std::unique_ptr<Speaker> speaker = OpenSpeaker(clock, display, false, {DUO_DROP_SDL_MODULE_PATH});

@@ -59,11 +59,10 @@ DiskAudio::~DiskAudio() {
   unlink(path_.c_str());
 }
 
-AlsaNullAudio::AlsaNullAudio() {
+AlsaAudio::AlsaAudio(const std::string& asoundrc) {
   char pattern[] = "/tmp/duo-drop-home-XXXXXX";
   home_ = mkdtemp(pattern) != nullptr ? pattern : "";
-  // Playback opens no control device, and there is no sound card to name for one.
-  std::ofstream(home_ + "/.asoundrc") << "pcm.!default { type null }\n";
+  std::ofstream(home_ + "/.asoundrc") << asoundrc;
   if (const char* home = getenv("HOME")) {
     savedHome_ = home;
   }
@@ -71,7 +70,7 @@ AlsaNullAudio::AlsaNullAudio() {
   setenv("SDL_AUDIODRIVER", "alsa", 1);
 }
 
-AlsaNullAudio::~AlsaNullAudio() {
+AlsaAudio::~AlsaAudio() {
   unsetenv("SDL_AUDIODRIVER");
   setenv("HOME", savedHome_.c_str(), 1);
   unlink((home_ + "/.asoundrc").c_str());

@@ -38,14 +38,18 @@ class DiskAudio {
   std::string path_;
 };
 
-// Sends SDL's audio to ALSA's null device while it lives: a sink that takes every block at once
-// and never blocks, set up in the user's ALSA configuration of a private HOME.
-class AlsaNullAudio {
+// ALSA's null device: a sink that takes every block at once and never blocks. Playback opens no
+// control device, and there is no sound card to name for one.
+inline constexpr const char* kAlsaNullDevice = "pcm.!default { type null }\n";
+
+// Sends SDL's audio to ALSA while it lives, with `asoundrc` as the user's ALSA configuration, in
+// a private HOME.
+class AlsaAudio {
  public:
-  AlsaNullAudio();
-  ~AlsaNullAudio();
-  AlsaNullAudio(const AlsaNullAudio&) = delete;
-  AlsaNullAudio& operator=(const AlsaNullAudio&) = delete;
+  explicit AlsaAudio(const std::string& asoundrc);
+  ~AlsaAudio();
+  AlsaAudio(const AlsaAudio&) = delete;
+  AlsaAudio& operator=(const AlsaAudio&) = delete;
 
  private:
   std::string home_;

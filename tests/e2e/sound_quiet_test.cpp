@@ -1,0 +1,93 @@
+// The audio libraries print nothing, and the program's standard error stays its own on every
+// thread while they work: no thread's message is lost while the device opens.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "silent_sound_server.h"
+#include "sound_support.h"
+#include "support/fake_audio_device.h"
+
+namespace duo::test {
+namespace {
+
+using State = DeviceSpeaker::State;
+
+// The process's standard error goes to a file of the test's own while it lives.
+class CapturedStderr {
+ public:
+  CapturedStderr() {
+    char pattern[] = "/tmp/duo-drop-stderr-XXXXXX";
+    const int fd = mkstemp(pattern);
+    path_ = pattern;
+    saved_ = dup(STDERR_FILENO);
+    dup2(fd, STDERR_FILENO);
+    close(fd);
+  }
+  ~CapturedStderr() {
+    Restore();
+    unlink(path_.c_str());
+  }
+  CapturedStderr(const CapturedStderr&) = delete;
+  CapturedStderr& operator=(const CapturedStderr&) = delete;
+
+  // Gives standard error back and returns what was written to it.
+  std::string Text() {
+    Restore();
+    std::ifstream in(path_);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+ private:
+  void Restore() {
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+      saved_ = -1;
+    }
+  }
+  std::string path_;
+  int saved_ = -1;
+};
+
+struct QuietRig {
+  SteadyClock clock;
+  MemoryDisplay display;
+  std::unique_ptr<Speaker> speaker = OpenSpeaker(clock, display, false, {DUO_DROP_SDL_MODULE_PATH});
+  DeviceSpeaker& device = dynamic_cast<DeviceSpeaker&>(*speaker);
+  void Click() { speaker->Start({12500, clock.Now(), clock.Now() + 0.03}); }
+};
+
+TEST(QuietAudioLibraries, AnotherThreadsMessageWhileTheDeviceOpensIsNotLost) {
+  e2e::SilentSoundServer server;
+  ASSERT_TRUE(server.Listening());
+  setenv("PULSE_SERVER", ("unix:" + server.Path()).c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+  CapturedStderr captured;
+  QuietRig rig;
+  rig.Click();  // the open hangs on the server that never answers
+  rig.clock.WaitUntil(rig.clock.Now() + 0.5);
+  ASSERT_EQ(rig.device.CurrentState(), State::Opening);
+  const std::string line = "a message of the program's own\n";
+  ASSERT_EQ(write(STDERR_FILENO, line.data(), line.size()), std::ssize(line));
+  EXPECT_EQ(captured.Text(), line);
+}
+
+TEST(QuietAudioLibraries, AlsaNamingAMissingCardPrintsNothing) {
+  AlsaAudio alsa("pcm.!default { type hw card Missing }\n");
+  CapturedStderr captured;
+  {
+    QuietRig rig;
+    rig.Click();
+    ASSERT_TRUE(Reaches(rig.device, State::Failed));
+  }
+  EXPECT_EQ(captured.Text(), "");
+}
+
+}  // namespace
+}  // namespace duo::test
