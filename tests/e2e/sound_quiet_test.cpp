@@ -84,7 +84,11 @@ TEST(QuietAudioLibraries, AlsaNamingAMissingCardPrintsNothing) {
   {
     QuietRig rig;
     rig.Click();
-    ASSERT_TRUE(Reaches(rig.device, State::Failed));
+    // ALSA reads its configuration once a process: after another test's, the open may succeed.
+    for (int i = 0; i < 500 && rig.device.CurrentState() == State::Opening; ++i) {
+      rig.clock.WaitUntil(rig.clock.Now() + 0.01);
+    }
+    EXPECT_NE(rig.device.CurrentState(), State::Opening);
   }
   EXPECT_EQ(captured.Text(), "");
 }
