@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -14,6 +15,10 @@ namespace {
 
 // Blocks of 5.3 ms: a sound starts two blocks after its time.
 constexpr AudioFormat kWanted{48000, 256};
+// The longest the program's end waits for the device to close. A device's thread may be held up
+// by its sound server (PulseAudio's null sink takes the first block of a stream only at its
+// next two-second turn) and closing waits for that thread; the program does not.
+constexpr std::chrono::duration<double> kLongestClose{0.15};
 
 }  // namespace
 
@@ -37,7 +42,8 @@ struct DeviceSpeaker::Keeper {
   double deadline = 0;  // of the open under way
   bool idle = false;    // the device has reported a second of silence
   bool quit = false;
-  bool inOpen = false;  // the keeper is inside the device's open, which may never end
+  bool inOpen = false;    // the keeper is inside the device's open, which may never end
+  bool finished = false;  // the keeper's work is over, the device let go
   AudioFormat format;
 };
 
@@ -115,6 +121,13 @@ void CloseDevice(Keeper& keeper, std::unique_lock<std::mutex>& lock) {
 
 void RunKeeper(std::shared_ptr<Keeper> keeper) {
   std::unique_lock lock(keeper->mutex);
+  struct Finish {
+    Keeper& keeper;
+    ~Finish() {
+      keeper.finished = true;
+      keeper.changed.notify_all();
+    }
+  } finish{*keeper};
   for (;;) {
     keeper->changed.wait(lock, [&] {
       return keeper->quit || keeper->state == State::Opening ||
@@ -154,22 +167,24 @@ DeviceSpeaker::DeviceSpeaker(Clock& clock, Display* bell, std::unique_ptr<AudioD
 }
 
 DeviceSpeaker::~DeviceSpeaker() {
-  bool opening = false;
+  bool finished = false;
   {
-    std::lock_guard lock(keeper_->mutex);
+    std::unique_lock lock(keeper_->mutex);
     keeper_->quit = true;
-    opening = keeper_->inOpen;
+    const bool opening = keeper_->inOpen;
     if (keeper_->state == State::Opening) {
       keeper_->state = State::Failed;
     }
     keeper_->changed.notify_all();
+    // An open may never end (a sound server that does not answer), and a close may wait on
+    // the server: the program does not wait for either.
+    finished = !opening &&
+               keeper_->changed.wait_for(lock, kLongestClose, [&] { return keeper_->finished; });
   }
-  // An open may never end (a sound server that does not answer): the program does not wait
-  // for it.
-  if (opening) {
-    thread_.detach();
-  } else {
+  if (finished) {
     thread_.join();
+  } else {
+    thread_.detach();
   }
 }
 
