@@ -1,13 +1,14 @@
-// ALSA's null device, a sink that takes every block at once and never blocks: the device is
-// paced by the clock alone, and neither ending the program nor the close after silence waits on
-// its thread. Bounds here only catch a close that hangs or starves for seconds; the times
-// themselves are the benchmark's.
+// Sinks that play nothing, as on a machine without sound hardware. ALSA's null device takes
+// every block at once and never blocks: the device is paced by the clock alone, and neither
+// ending the program nor the close after silence waits on its thread. Bounds here only catch a
+// close that hangs or starves for seconds; the times themselves are the benchmark's.
 #include <gtest/gtest.h>
 
 #include <chrono>
 
 #include "sound_support.h"
 #include "support/fake_audio_device.h"
+#include "support/pulse_server.h"
 
 namespace duo::test {
 namespace {
@@ -58,6 +59,26 @@ TEST(SoundOnAlsaNullDevice, ClosesAfterASecondOfSilenceAndOpensAgainForTheNextSo
   const auto ending = Steady::now();
   rig.speaker.reset();
   EXPECT_LT(SecondsSince(ending), 1.5);
+}
+
+// PulseAudio on its null sink, the sink of a machine without sound hardware, which takes a new
+// stream's first block only at its next two-second turn: the device's thread is held up by the
+// server meanwhile, and the speaker's end does not wait for it.
+TEST(SoundOnPulseNullSink, EndingRightAfterTheOpenDoesNotWaitForTheServer) {
+  PulseServer server;
+  ASSERT_TRUE(server.Running()) << "pulseaudio starts in a runtime directory of its own";
+  setenv("PULSE_SERVER", server.Address().c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+  SteadyClock clock;
+  MemoryDisplay display;
+  auto speaker = OpenSpeaker(clock, display, false, {DUO_DROP_SDL_MODULE_PATH});
+  auto& device = dynamic_cast<DeviceSpeaker&>(*speaker);
+  speaker->Start({440, clock.Now(), clock.Now() + 2});
+  ASSERT_TRUE(Reaches(device, State::Open));
+  clock.WaitUntil(clock.Now() + 0.2);
+  const auto ending = Steady::now();
+  speaker.reset();
+  EXPECT_LT(SecondsSince(ending), 0.5);
 }
 
 }  // namespace
