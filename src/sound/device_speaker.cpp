@@ -112,8 +112,9 @@ void CloseDevice(Keeper& keeper, std::unique_lock<std::mutex>& lock) {
   keeper.idle = false;
   Unlocked(lock, [&] { keeper.device->Close(); });
   keeper.state = State::Closed;
-  if (keeper.feed.HasSound()) {
-    // A sound came while the device was closing.
+  if (!keeper.quit && keeper.feed.HasSound()) {
+    // A sound came while the device was closing (and the speaker, with its clock, is still
+    // there: a close that took long may outlive it).
     keeper.state = State::Opening;
     keeper.deadline = keeper.clock.Now() + keeper.timing.openSeconds;
   }
