@@ -16,8 +16,8 @@ namespace {
 // Blocks of 5.3 ms: a sound starts two blocks after its time.
 constexpr AudioFormat kWanted{48000, 256};
 // The longest the program's end waits for the device to close. A device's thread may be held up
-// by its sound server (PulseAudio's null sink takes the first block of a stream only at its
-// next two-second turn) and closing waits for that thread; the program does not.
+// by its sound server (PulseAudio's null sink takes a new stream's data first about two seconds
+// on) and closing waits for that thread; the program does not.
 constexpr std::chrono::duration<double> kLongestClose{0.15};
 
 }  // namespace

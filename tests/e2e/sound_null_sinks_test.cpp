@@ -62,8 +62,8 @@ TEST(SoundOnAlsaNullDevice, ClosesAfterASecondOfSilenceAndOpensAgainForTheNextSo
 }
 
 // PulseAudio on its null sink, the sink of a machine without sound hardware, which takes a new
-// stream's first block only at its next two-second turn: the device's thread is held up by the
-// server meanwhile, and the speaker's end does not wait for it.
+// stream's data first about two seconds on: the device's thread is held up by the server
+// meanwhile, and the speaker's end does not wait for it.
 TEST(SoundOnPulseNullSink, EndingRightAfterTheOpenDoesNotWaitForTheServer) {
   PulseServer server;
   ASSERT_TRUE(server.Running()) << "pulseaudio starts in a runtime directory of its own";
