@@ -72,7 +72,11 @@ AlsaAudio::AlsaAudio(const std::string& asoundrc) {
 
 AlsaAudio::~AlsaAudio() {
   unsetenv("SDL_AUDIODRIVER");
-  setenv("HOME", savedHome_.c_str(), 1);
+  if (savedHome_) {
+    setenv("HOME", savedHome_->c_str(), 1);
+  } else {
+    unsetenv("HOME");
+  }
   unlink((home_ + "/.asoundrc").c_str());
   rmdir(home_.c_str());
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ class AlsaAudio {
 
  private:
   std::string home_;
-  std::string savedHome_;
+  std::optional<std::string> savedHome_;
 };
 
 // A Console on the speaker that OpenSpeaker gives with the disk driver, the steady clock and
