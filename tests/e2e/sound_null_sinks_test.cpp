@@ -4,8 +4,10 @@
 // close that hangs or starves for seconds; the times themselves are the benchmark's.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 
+#include "sound/module_audio_device.h"
 #include "sound_support.h"
 #include "support/fake_audio_device.h"
 #include "support/pulse_server.h"
@@ -34,6 +36,62 @@ struct NullRig {
     return device != nullptr && Reaches(*device, State::Open);
   }
 };
+
+// The SDL module's device, counting the asks for a block and the samples given.
+class CountingDevice : public AudioDevice {
+ public:
+  bool Open(const AudioFormat& wanted, FillBlock fill, void* context,
+            AudioFormat& obtained) override {
+    fill_ = fill;
+    context_ = context;
+    return inner_.Open(wanted, Fill, this, obtained);
+  }
+  void Play() override { inner_.Play(); }
+  void Close() override { inner_.Close(); }
+  long Given() const { return given_.load(); }
+  long Asks() const { return asks_.load(); }
+
+ private:
+  static double Fill(void* context, std::int16_t* out, std::size_t count) {
+    auto& self = *static_cast<CountingDevice*>(context);
+    const double wait = self.fill_(self.context_, out, count);
+    ++self.asks_;
+    if (wait <= 0) {
+      self.given_ += static_cast<long>(count);
+    }
+    return wait;
+  }
+
+  ModuleAudioDevice inner_{{DUO_DROP_SDL_MODULE_PATH}};
+  FillBlock fill_ = nullptr;
+  void* context_ = nullptr;
+  std::atomic<long> given_{0};
+  std::atomic<long> asks_{0};
+};
+
+TEST(SoundOnAlsaNullDevice, IsGivenSamplesAtTheClocksPaceNotAsFastAsItTakesThem) {
+  AlsaAudio null{kAlsaNullDevice};
+  SteadyClock clock;
+  MemoryDisplay display;
+  auto counting = std::make_unique<CountingDevice>();
+  CountingDevice& device = *counting;
+  DeviceSpeaker speaker(clock, &display, std::move(counting));
+  speaker.Start({440, clock.Now(), clock.Now() + 2});
+  ASSERT_TRUE(Reaches(speaker, State::Open));
+  const long before = device.Given();
+  const long asksBefore = device.Asks();
+  const double start = clock.Now();
+  clock.WaitUntil(start + 0.5);
+  const double played = static_cast<double>(device.Given() - before);
+  const double due = (clock.Now() - start) * speaker.Format().rate;
+  const double blocks = due / speaker.Format().blockFrames;
+  // At most two blocks ahead of the clock at either end; a machine busy elsewhere may hold the
+  // device's thread back, and its backlog is dropped.
+  EXPECT_LE(played, due + 4 * speaker.Format().blockFrames);
+  EXPECT_GE(played, due / 2);
+  // A block asked for early is waited for, not asked for again at once.
+  EXPECT_LE(static_cast<double>(device.Asks() - asksBefore), 3 * blocks);
+}
 
 TEST(SoundOnAlsaNullDevice, EndingWhileATonePlaysClosesTheDeviceAtOnce) {
   NullRig rig;
