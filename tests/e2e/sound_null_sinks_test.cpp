@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 
 #include "sound/module_audio_device.h"
 #include "sound_support.h"
@@ -122,13 +123,23 @@ TEST(SoundOnAlsaNullDevice, ClosesAfterASecondOfSilenceAndOpensAgainForTheNextSo
 // PulseAudio on its null sink, the sink of a machine without sound hardware, which takes a new
 // stream's data first about two seconds on: the device's thread is held up by the server
 // meanwhile, and the speaker's end does not wait for it.
-TEST(SoundOnPulseNullSink, EndingRightAfterTheOpenDoesNotWaitForTheServer) {
+// The threads of this process.
+long Threads() {
+  long count = 0;
+  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    ++count;
+  }
+  return count;
+}
+
+TEST(SoundOnPulseNullSink, EndingRightAfterTheOpenDoesNotWaitForTheServerAndTheCloseEndsOnItsOwn) {
   PulseServer server;
   ASSERT_TRUE(server.Running()) << "pulseaudio starts in a runtime directory of its own";
   setenv("PULSE_SERVER", server.Address().c_str(), 1);
   setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
   SteadyClock clock;
   MemoryDisplay display;
+  const long threads = Threads();
   auto speaker = OpenSpeaker(clock, display, false, {DUO_DROP_SDL_MODULE_PATH});
   auto& device = dynamic_cast<DeviceSpeaker&>(*speaker);
   speaker->Start({440, clock.Now(), clock.Now() + 2});
@@ -137,6 +148,11 @@ TEST(SoundOnPulseNullSink, EndingRightAfterTheOpenDoesNotWaitForTheServer) {
   const auto ending = Steady::now();
   speaker.reset();
   EXPECT_LT(SecondsSince(ending), 0.5);
+  // The close goes on without the speaker and ends when the server takes the stream's data.
+  for (int i = 0; i < 500 && Threads() > threads; ++i) {
+    clock.WaitUntil(clock.Now() + 0.01);
+  }
+  EXPECT_EQ(Threads(), threads) << "the device's threads all ended";
 }
 
 }  // namespace

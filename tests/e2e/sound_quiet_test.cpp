@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "silent_sound_server.h"
@@ -64,9 +65,9 @@ struct QuietRig {
 };
 
 TEST(QuietAudioLibraries, AnotherThreadsMessageWhileTheDeviceOpensIsNotLost) {
-  e2e::SilentSoundServer server;
-  ASSERT_TRUE(server.Listening());
-  setenv("PULSE_SERVER", ("unix:" + server.Path()).c_str(), 1);
+  std::optional<e2e::SilentSoundServer> server{std::in_place};
+  ASSERT_TRUE(server->Listening());
+  setenv("PULSE_SERVER", ("unix:" + server->Path()).c_str(), 1);
   setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
   CapturedStderr captured;
   QuietRig rig;
@@ -76,6 +77,12 @@ TEST(QuietAudioLibraries, AnotherThreadsMessageWhileTheDeviceOpensIsNotLost) {
   const std::string line = "a message of the program's own\n";
   ASSERT_EQ(write(STDERR_FILENO, line.data(), line.size()), std::ssize(line));
   EXPECT_EQ(captured.Text(), line);
+  // With the server gone the open fails at once (before its deadline), so that no thread is
+  // left inside SDL for the tests that follow in this process.
+  server.reset();
+  for (int i = 0; i < 40 && rig.device.CurrentState() == State::Opening; ++i) {
+    rig.clock.WaitUntil(rig.clock.Now() + 0.01);
+  }
 }
 
 TEST(QuietAudioLibraries, AlsaNamingAMissingCardPrintsNothing) {
