@@ -34,7 +34,8 @@ void ToneFeed::Start(const Tone& tone, int spareBlocks) {
   ScheduledTone placed{tone.frequency, SampleAt(tone.start, rate) + delay_,
                        SampleAt(tone.end, rate) + delay_};
   if (placed.start != lastEnd_) {
-    // Not back to back with the last tone: a new group, kAheadBlocks blocks after its time.
+    // Not back to back with the last tone: a new group, kAheadBlocks blocks after its time and
+    // the spare ones.
     delay_ = (kAheadBlocks + spareBlocks) * blockFrames_;
     placed = {tone.frequency, SampleAt(tone.start, rate) + delay_,
               SampleAt(tone.end, rate) + delay_};
