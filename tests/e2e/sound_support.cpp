@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -77,8 +78,8 @@ AlsaAudio::~AlsaAudio() {
   } else {
     unsetenv("HOME");
   }
-  unlink((home_ + "/.asoundrc").c_str());
-  rmdir(home_.c_str());
+  // The libraries may leave their own files there (PulseAudio's client its runtime link).
+  std::filesystem::remove_all(home_);
 }
 
 std::vector<std::int16_t> DiskAudio::Samples() const {
