@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -18,11 +19,13 @@
 #include "figure.h"
 #include "monotonic.h"
 #include "play/outcome.h"
+#include "process_stats.h"
 #include "sound/device_speaker.h"
 #include "sound/module_audio_device.h"
 #include "sound/silent_speaker.h"
 #include "support/fake_audio_device.h"
 #include "support/fakes.h"
+#include "support/pulse_server.h"
 #include "table/card_face.h"
 #include "terminal/terminal.h"
 
@@ -78,16 +81,17 @@ class TimingDevice : public duo::AudioDevice {
   double Heard() const { return heard_.load(); }
 
  private:
-  static void Fill(void* context, std::int16_t* out, std::size_t count) {
+  static double Fill(void* context, std::int16_t* out, std::size_t count) {
     auto* self = static_cast<TimingDevice*>(context);
-    self->fill_(self->context_, out, count);
-    if (self->heard_.load() != -1) {
-      return;
+    const double wait = self->fill_(self->context_, out, count);
+    if (wait > 0 || self->heard_.load() != -1) {
+      return wait;
     }
     auto sound = std::find_if(out, out + count, [](auto s) { return s != 0; });
     if (sound != out + count) {
       self->heard_.store(MonotonicSeconds() + static_cast<double>(sound - out) / self->rate_);
     }
+    return 0;
   }
 
   duo::ModuleAudioDevice inner_;
@@ -177,6 +181,56 @@ void MeasureClicks(duo::Clock& clock, const std::string& label) {
   print("device closed after silence", ClickLatency(speaker, device));
 }
 
+// Wake-ups of all the program's threads while the game's thread sleeps for `seconds` in one wait.
+long WakeUpsOver(duo::Clock& clock, double seconds) {
+  const long before = duo::bench::TreeContextSwitches(getpid());
+  clock.WaitUntil(clock.Now() + seconds);
+  return duo::bench::TreeContextSwitches(getpid()) - before;
+}
+
+// The device's life around a click: the wake-ups while it is open and silent and once it has
+// closed, the time from the click's end to the device closed after silence, and how long
+// ending the speaker takes while a tone plays.
+void MeasureClosing(duo::Clock& clock, const std::string& label) {
+  duo::test::MemoryDisplay display;
+  auto speaker = std::make_unique<DeviceSpeaker>(
+      clock, &display,
+      std::make_unique<duo::ModuleAudioDevice>(std::vector<std::string>{DUO_DROP_SDL_MODULE_PATH}));
+  const std::string name = "Device close, " + label + ": ";
+  const double clickEnd = speaker->Now() + kClickSeconds;
+  speaker->Start({duo::kClickFrequency, clickEnd - kClickSeconds, clickEnd});
+  if (!duo::test::Reaches(*speaker, DeviceSpeaker::State::Open, 3)) {
+    duo::bench::PrintFigure({name + "no device opened", 0, 1, "-", "-"});
+    return;
+  }
+  clock.WaitUntil(clickEnd + 0.1);
+  constexpr double kOpenSpan = 0.6;  // within the second of silence before the close
+  const long open = WakeUpsOver(clock, kOpenSpan);
+  duo::test::Reaches(*speaker, DeviceSpeaker::State::Closed, 10);
+  const double closed = speaker->Now();
+  clock.WaitUntil(closed + 0.1);
+  constexpr double kClosedSpan = 1.0;
+  const long after = WakeUpsOver(clock, kClosedSpan);
+
+  const double now = speaker->Now();
+  speaker->Start({440, now, now + 2});
+  duo::test::Reaches(*speaker, DeviceSpeaker::State::Open, 3);
+  clock.WaitUntil(clock.Now() + 0.3);
+  const double ending = MonotonicSeconds();
+  speaker.reset();
+  const double ended = MonotonicSeconds();
+
+  using duo::bench::PrintFigure;
+  PrintFigure({name + "the click's end to the device closed after silence", closed - clickEnd, 1.2,
+               "s", "within 1.2 s"});
+  PrintFigure({name + "ending while a tone plays, the close", (ended - ending) * 1e3, 200, "ms",
+               "under 0.2 s"});
+  PrintFigure({name + "wake-ups while open and silent vs seconds", static_cast<double>(open),
+               kOpenSpan, "wake-ups", "(per second: about one a block)", "s"});
+  PrintFigure({name + "wake-ups after the close vs seconds", static_cast<double>(after),
+               kClosedSpan, "wake-ups", "0 per second", "s"});
+}
+
 void MeasureDriver(duo::Clock& clock, const std::string& driver) {
   setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
   const std::string file = (std::filesystem::temp_directory_path() /
@@ -197,7 +251,39 @@ void MeasureDriver(duo::Clock& clock, const std::string& driver) {
     MeasureSpeaker(speaker, label);
   }
   MeasureClicks(clock, label);
+  MeasureClosing(clock, label);
   unlink(file.c_str());
+}
+
+// ALSA's null device, a sink that never blocks, from the user's configuration in a private HOME.
+void MeasureAlsaNull(duo::Clock& clock) {
+  char pattern[] = "/tmp/duo-drop-bench-home-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) {
+    return;
+  }
+  const std::string home = pattern;
+  std::ofstream(home + "/.asoundrc") << "pcm.!default { type null }\n";
+  const char* saved = getenv("HOME");
+  const std::string savedHome = saved != nullptr ? saved : "";
+  setenv("HOME", home.c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  MeasureClosing(clock, "SDL alsa on the null device");
+  setenv("HOME", savedHome.c_str(), 1);
+  std::filesystem::remove_all(home);
+}
+
+void MeasurePulse(duo::Clock& clock) {
+  duo::test::PulseServer server;
+  if (!server.Running()) {
+    duo::bench::PrintFigure(
+        {"Device close, SDL pulseaudio: not measured, no PulseAudio server started", 0, 1, "-",
+         "-"});
+    return;
+  }
+  setenv("PULSE_SERVER", server.Address().c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+  MeasureClosing(clock, "SDL pulseaudio on a null sink");
+  unsetenv("PULSE_SERVER");
 }
 
 }  // namespace
@@ -212,5 +298,7 @@ int main() {
   }
   MeasureDriver(clock, "dummy");
   MeasureDriver(clock, "disk");
+  MeasureAlsaNull(clock);
+  MeasurePulse(clock);
   return 0;
 }

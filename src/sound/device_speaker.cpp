@@ -2,7 +2,6 @@
 
 #include <signal.h>
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -16,8 +15,10 @@ namespace {
 
 // Blocks of 5.3 ms: a sound starts two blocks after its time.
 constexpr AudioFormat kWanted{48000, 256};
-// The longest a block waits for its time: a device never waits longer than a few blocks.
-constexpr double kLongestPace = 0.1;
+// The longest the program's end waits for the device to close. A device's thread may be held up
+// by its sound server (PulseAudio's null sink takes a new stream's data first about two seconds
+// on) and closing waits for that thread; the program does not.
+constexpr std::chrono::duration<double> kLongestClose{0.15};
 
 }  // namespace
 
@@ -41,7 +42,8 @@ struct DeviceSpeaker::Keeper {
   double deadline = 0;  // of the open under way
   bool idle = false;    // the device has reported a second of silence
   bool quit = false;
-  bool inOpen = false;  // the keeper is inside the device's open, which may never end
+  bool inOpen = false;    // the keeper is inside the device's open, which may never end
+  bool finished = false;  // the keeper's work is over, the device let go
   AudioFormat format;
 };
 
@@ -50,13 +52,14 @@ namespace {
 using Keeper = DeviceSpeaker::Keeper;
 using State = DeviceSpeaker::State;
 
-// The device's thread: a block is taken no earlier than the timeline allows, so that a device
-// that runs fast or does not pace itself at all is paced by the clock.
-void FillBlockOf(void* context, std::int16_t* out, std::size_t count) {
+// The device's thread: a block is given no earlier than the timeline allows, so that a device
+// that runs fast or does not pace itself at all is paced by the clock; the device does the
+// waiting, since this runs under its lock.
+double FillBlockOf(void* context, std::int16_t* out, std::size_t count) {
   auto& keeper = *static_cast<Keeper*>(context);
   const double wait = keeper.feed.DueTime(count) - keeper.clock.Now();
   if (wait > 0) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(wait, kLongestPace)));
+    return wait;
   }
   if (keeper.feed.Fill(out, count, keeper.timing.idleSeconds)) {
     std::lock_guard lock(keeper.mutex);
@@ -65,6 +68,7 @@ void FillBlockOf(void* context, std::int16_t* out, std::size_t count) {
       keeper.changed.notify_all();
     }
   }
+  return 0;
 }
 
 // Runs `step` on the device with the lock let go: the device's thread takes the lock too.
@@ -108,8 +112,9 @@ void CloseDevice(Keeper& keeper, std::unique_lock<std::mutex>& lock) {
   keeper.idle = false;
   Unlocked(lock, [&] { keeper.device->Close(); });
   keeper.state = State::Closed;
-  if (keeper.feed.HasSound()) {
-    // A sound came while the device was closing.
+  if (!keeper.quit && keeper.feed.HasSound()) {
+    // A sound came while the device was closing (and the speaker, with its clock, is still
+    // there: a close that took long may outlive it).
     keeper.state = State::Opening;
     keeper.deadline = keeper.clock.Now() + keeper.timing.openSeconds;
   }
@@ -117,6 +122,13 @@ void CloseDevice(Keeper& keeper, std::unique_lock<std::mutex>& lock) {
 
 void RunKeeper(std::shared_ptr<Keeper> keeper) {
   std::unique_lock lock(keeper->mutex);
+  struct Finish {
+    Keeper& keeper;
+    ~Finish() {
+      keeper.finished = true;
+      keeper.changed.notify_all();
+    }
+  } finish{*keeper};
   for (;;) {
     keeper->changed.wait(lock, [&] {
       return keeper->quit || keeper->state == State::Opening ||
@@ -156,22 +168,24 @@ DeviceSpeaker::DeviceSpeaker(Clock& clock, Display* bell, std::unique_ptr<AudioD
 }
 
 DeviceSpeaker::~DeviceSpeaker() {
-  bool opening = false;
+  bool finished = false;
   {
-    std::lock_guard lock(keeper_->mutex);
+    std::unique_lock lock(keeper_->mutex);
     keeper_->quit = true;
-    opening = keeper_->inOpen;
+    const bool opening = keeper_->inOpen;
     if (keeper_->state == State::Opening) {
       keeper_->state = State::Failed;
     }
     keeper_->changed.notify_all();
+    // An open may never end (a sound server that does not answer), and a close may wait on
+    // the server: the program does not wait for either.
+    finished = !opening &&
+               keeper_->changed.wait_for(lock, kLongestClose, [&] { return keeper_->finished; });
   }
-  // An open may never end (a sound server that does not answer): the program does not wait
-  // for it.
-  if (opening) {
-    thread_.detach();
-  } else {
+  if (finished) {
     thread_.join();
+  } else {
+    thread_.detach();
   }
 }
 
@@ -184,14 +198,24 @@ void DeviceSpeaker::WaitUntil(double t) {
 }
 
 double DeviceSpeaker::Lead() const {
-  return keeper_->feed.Lead();
+  // Only a device that plays needs the next tone early: until it does, and when it has failed,
+  // the timing is the silent speaker's.
+  std::lock_guard lock(keeper_->mutex);
+  return keeper_->state == State::Open ? keeper_->feed.Lead() : 0;
 }
 
 void DeviceSpeaker::Start(const Tone& tone) {
   if (NoDevice()) {
     return;
   }
-  keeper_->feed.Start(tone);
+  bool playing = false;
+  {
+    std::lock_guard lock(keeper_->mutex);
+    playing = keeper_->state == State::Open;
+  }
+  // The tones that follow one started without a playing device were asked for without the
+  // lead, at its end: its group waits a block more for them.
+  keeper_->feed.Start(tone, playing ? 0 : 1);
   Wake();
 }
 

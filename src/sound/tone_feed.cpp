@@ -28,14 +28,15 @@ std::int64_t ToneFeed::TimelineNow() const {
   return SampleAt(clock_.Now(), renderer_.Rate());
 }
 
-void ToneFeed::Start(const Tone& tone) {
+void ToneFeed::Start(const Tone& tone, int spareBlocks) {
   std::lock_guard lock(mutex_);
   const int rate = renderer_.Rate();
   ScheduledTone placed{tone.frequency, SampleAt(tone.start, rate) + delay_,
                        SampleAt(tone.end, rate) + delay_};
   if (placed.start != lastEnd_) {
-    // Not back to back with the last tone: a new group, kAheadBlocks blocks after its time.
-    delay_ = kAheadBlocks * blockFrames_;
+    // Not back to back with the last tone: a new group, kAheadBlocks blocks after its time and
+    // the spare ones.
+    delay_ = (kAheadBlocks + spareBlocks) * blockFrames_;
     placed = {tone.frequency, SampleAt(tone.start, rate) + delay_,
               SampleAt(tone.end, rate) + delay_};
   }

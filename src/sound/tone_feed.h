@@ -15,9 +15,9 @@ namespace duo {
 // behind loses its backlog, and a group of tones that would start too late for the device (a
 // device just opened, samples already given) is moved later whole, so that none of it is lost.
 //
-// A group of tones starts two blocks after its time, the most that the device may have been given
-// ahead of the clock: so its start never falls on samples already given, and sounds are heard
-// at an even latency, never on the device's block boundaries.
+// A group of tones starts two blocks after its time (more with spare blocks, see Start), the most
+// that the device may have been given ahead of the clock: so its start never falls on samples
+// already given, and sounds are heard at an even latency, never on the device's block boundaries.
 //
 // The game's side (Start, Stop, Bell) and the device's (DueTime, Fill) may run on two threads.
 // The device's side reads the clock's Now() only.
@@ -25,7 +25,10 @@ class ToneFeed {
  public:
   ToneFeed(Clock& clock, int rate, int blockFrames);
 
-  void Start(const Tone& tone);
+  // `spareBlocks` more blocks of delay for a new group whose next tones may come without the
+  // lead (the device not yet playing when they were asked for), so that they still fall on
+  // samples not yet given.
+  void Start(const Tone& tone, int spareBlocks = 0);
   void Stop();
   // An 880 Hz ring of 0.2 s from now; one while the last still sounds or waits joins it.
   void Bell();

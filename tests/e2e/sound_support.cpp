@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -57,6 +58,28 @@ DiskAudio::~DiskAudio() {
   unsetenv("SDL_DISKAUDIOFILE");
   unsetenv("SDL_DISKAUDIODELAY");
   unlink(path_.c_str());
+}
+
+AlsaAudio::AlsaAudio(const std::string& asoundrc) {
+  char pattern[] = "/tmp/duo-drop-home-XXXXXX";
+  home_ = mkdtemp(pattern) != nullptr ? pattern : "";
+  std::ofstream(home_ + "/.asoundrc") << asoundrc;
+  if (const char* home = getenv("HOME")) {
+    savedHome_ = home;
+  }
+  setenv("HOME", home_.c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+}
+
+AlsaAudio::~AlsaAudio() {
+  unsetenv("SDL_AUDIODRIVER");
+  if (savedHome_) {
+    setenv("HOME", savedHome_->c_str(), 1);
+  } else {
+    unsetenv("HOME");
+  }
+  // The libraries may leave their own files there (PulseAudio's client its runtime link).
+  std::filesystem::remove_all(home_);
 }
 
 std::vector<std::int16_t> DiskAudio::Samples() const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,24 @@ class DiskAudio {
 
  private:
   std::string path_;
+};
+
+// ALSA's null device: a sink that takes every block at once and never blocks. Playback opens no
+// control device, and there is no sound card to name for one.
+inline constexpr const char* kAlsaNullDevice = "pcm.!default { type null }\n";
+
+// Sends SDL's audio to ALSA while it lives, with `asoundrc` as the user's ALSA configuration, in
+// a private HOME.
+class AlsaAudio {
+ public:
+  explicit AlsaAudio(const std::string& asoundrc);
+  ~AlsaAudio();
+  AlsaAudio(const AlsaAudio&) = delete;
+  AlsaAudio& operator=(const AlsaAudio&) = delete;
+
+ private:
+  std::string home_;
+  std::optional<std::string> savedHome_;
 };
 
 // A Console on the speaker that OpenSpeaker gives with the disk driver, the steady clock and

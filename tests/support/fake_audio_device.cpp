@@ -22,7 +22,9 @@ std::vector<std::int16_t> DeviceLog::Play(FakeClock& clock, double seconds, int 
         continue;
       }
     }
-    fill(context, block.data(), block.size());
+    if (fill(context, block.data(), block.size()) > 0) {
+      continue;  // early for the timeline: the block is asked for again a block later
+    }
     played.insert(played.end(), block.begin(), block.end());
   }
   return played;

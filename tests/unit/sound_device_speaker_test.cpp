@@ -7,7 +7,9 @@
 #include <memory>
 #include <thread>
 
+#include "console/console.h"
 #include "sound/device_speaker.h"
+#include "sound/silent_speaker.h"
 #include "sound/tone_renderer.h"
 #include "support/fake_audio_device.h"
 #include "support/fakes.h"
@@ -103,6 +105,49 @@ TEST(DeviceSpeaker, NoDeviceGivesTheTerminalBell) {
   ASSERT_TRUE(Reaches(*rig.speaker, State::Failed));
   rig.speaker->Bell();
   EXPECT_EQ(rig.display.bells, 1);
+}
+
+// Two cards dealt one after the other, each with its click: when the second is asked for.
+double SecondCardAt(Clock& clock, Speaker& speaker) {
+  test::MemoryDisplay display;
+  test::ScriptedKeyboard keyboard;
+  Console console(display, keyboard, speaker);
+  console.PlayTone(kClickFrequency, kClickTicks);
+  console.PlayTone(kClickFrequency, kClickTicks);
+  return clock.Now();
+}
+
+TEST(DeviceSpeaker, TakesTheDevicesLeadOffTheTimelineOnlyWhileTheDevicePlays) {
+  test::FakeClock quietClock;
+  SilentSpeaker quiet(quietClock, nullptr);
+  const double quietDelay = SecondCardAt(quietClock, quiet) - 1000.0;
+  ASSERT_NEAR(quietDelay, kClick, 1e-9);
+
+  struct Case {
+    const char* name;
+    bool opensFine;
+    bool hangs;
+    State atSecondCard;
+    double lead;
+  };
+  const double deviceLead = 3 * 256.0 / kRate;  // the blocks the speaker asks for: three ahead
+  const Case cases[] = {
+      {"the open under way", true, true, State::Opening, 0},
+      {"the device failed to open", false, false, State::Failed, 0},
+      {"the device playing", true, false, State::Open, deviceLead},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.log->opensFine = c.opensFine;
+    rig.log->hangs = c.hangs;
+    rig.Click();  // opens the device, or tries to
+    ASSERT_TRUE(Reaches(*rig.speaker, c.atSecondCard));
+    const double start = rig.clock.now;
+    EXPECT_NEAR(SecondCardAt(rig.clock, *rig.speaker) - start, quietDelay - c.lead, 1e-9);
+    rig.speaker.reset();
+    rig.log->Release();
+  }
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <cstring>
+#include <mutex>
 
 #include "sound/sdl/sdl_quiet.h"
 
@@ -10,17 +15,43 @@ namespace duo {
 
 namespace {
 
+using Seconds = std::chrono::duration<double>;
+
+// The longest wait for a block's time before the fill is asked again.
+constexpr Seconds kLongestPace{0.1};
+
 struct SdlAudio {
   SDL_AudioDeviceID id = 0;
   FillBlock fill = nullptr;
   void* context = nullptr;
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool closing = false;
 };
 
+// SDL's audio thread holds the device's lock around the callback and takes it again as soon as
+// the block is written, and closing the device needs that lock. On a sink that never blocks
+// (ALSA's null device) a device paced by waits in the callback holds the lock nearly all the
+// time, so a close would wait for seconds: a close first ends the wait under way and every
+// later one, and the thread then only hands over silence until SDL stops it.
 void RenderBlock(void* userdata, Uint8* stream, int length) {
-  auto* audio = static_cast<SdlAudio*>(userdata);
+  auto& audio = *static_cast<SdlAudio*>(userdata);
   // The format is AUDIO_S16SYS (no format change allowed), so the buffer holds int16 samples.
-  audio->fill(audio->context, reinterpret_cast<std::int16_t*>(stream),
-              static_cast<std::size_t>(length) / sizeof(std::int16_t));
+  auto* out = reinterpret_cast<std::int16_t*>(stream);
+  const auto count = static_cast<std::size_t>(length) / sizeof(std::int16_t);
+  std::unique_lock lock(audio.mutex);
+  while (!audio.closing) {
+    lock.unlock();
+    const double wait = audio.fill(audio.context, out, count);
+    lock.lock();
+    if (wait <= 0) {
+      return;
+    }
+    // Early for the block: the device keeps the timeline's pace.
+    audio.changed.wait_for(lock, std::min(Seconds(wait), kLongestPace),
+                           [&] { return audio.closing; });
+  }
+  std::memset(stream, 0, static_cast<std::size_t>(length));
 }
 
 }  // namespace
@@ -33,7 +64,9 @@ void* OpenSdlAudio(const AudioFormat& wanted, FillBlock fill, void* context,
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     return nullptr;
   }
-  auto* audio = new SdlAudio{0, fill, context};
+  auto* audio = new SdlAudio;
+  audio->fill = fill;
+  audio->context = context;
   SDL_AudioSpec asked{};
   asked.freq = wanted.rate;
   asked.format = AUDIO_S16SYS;
@@ -61,6 +94,11 @@ void PlaySdlAudio(void* device) {
 void CloseSdlAudio(void* device) {
   QuietSdl quiet;
   auto* audio = static_cast<SdlAudio*>(device);
+  {
+    std::lock_guard lock(audio->mutex);
+    audio->closing = true;
+    audio->changed.notify_all();
+  }
   // Closing waits for the audio thread, so no block is rendered after it.
   SDL_CloseAudioDevice(audio->id);
   delete audio;

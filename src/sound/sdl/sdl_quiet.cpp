@@ -1,9 +1,8 @@
 #include "sound/sdl/sdl_quiet.h"
 
 #include <SDL.h>
-#include <fcntl.h>
+#include <dlfcn.h>
 #include <pthread.h>
-#include <unistd.h>
 
 namespace duo {
 
@@ -11,26 +10,36 @@ namespace {
 
 void DropLog(void*, int, SDL_LogPriority, const char*) {}
 
+// ALSA's error handler, as its header has it.
+void DropAlsaError(const char*, int, const char*, int, const char*, ...) {}
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
+
+// ALSA prints its errors (a missing card, a configuration it cannot parse) on standard error
+// unless given a handler. It comes with SDL, when SDL has it: the program does not link it, so
+// the handler is set only where it is already loaded.
+void QuietAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+  if (alsa == nullptr) {
+    return;
+  }
+  if (auto set = reinterpret_cast<SetAlsaErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+    set(DropAlsaError);
+  }
+  dlclose(alsa);
+}
+
 }  // namespace
 
 QuietSdl::QuietSdl() {
   SDL_LogSetOutputFunction(DropLog, nullptr);
+  QuietAlsa();
   sigset_t all;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, &savedSignals_);
-  int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (null >= 0) {
-    savedStderr_ = dup(STDERR_FILENO);
-    dup2(null, STDERR_FILENO);
-    close(null);
-  }
 }
 
 QuietSdl::~QuietSdl() {
-  if (savedStderr_ >= 0) {
-    dup2(savedStderr_, STDERR_FILENO);
-    close(savedStderr_);
-  }
   pthread_sigmask(SIG_SETMASK, &savedSignals_, nullptr);
 }
 

@@ -4,9 +4,10 @@
 
 namespace duo {
 
-// While one lives, SDL and the libraries under it (the sound server's client, ALSA) neither
-// print nor take signals: their log and stderr go nowhere, and threads they start block every
-// signal, so that the program's own handling sees them all.
+// While one lives, SDL and the libraries under it take no signals: threads they start block
+// every signal, so that the program's own handling sees them all. From the first one on, their
+// messages go nowhere: SDL's log and ALSA's error messages, each through the library's own
+// hook, so that the program's standard error stays the program's, on every thread.
 class QuietSdl {
  public:
   QuietSdl();
@@ -15,7 +16,6 @@ class QuietSdl {
   QuietSdl& operator=(const QuietSdl&) = delete;
 
  private:
-  int savedStderr_ = -1;
   sigset_t savedSignals_{};
 };
 
