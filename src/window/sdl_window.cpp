@@ -8,6 +8,7 @@
 
 #include "raster/placement.h"
 #include "raster/raster.h"
+#include "window/x11_link.h"
 
 namespace duo {
 namespace {
@@ -91,6 +92,7 @@ SdlWindow::SdlWindow() {
   if (window_ == nullptr) {
     throw SdlError("cannot open a window");
   }
+  WatchForLostDisplay(window_, &lost_);
   renderer_ = CreateRenderer(window_);
   if (renderer_ == nullptr) {
     SDL_DestroyWindow(window_);

@@ -30,11 +30,15 @@ class SdlWindow {
   // The descriptor that becomes readable when the window system has news (the X or Wayland
   // connection), or -1 when the video driver has none to show.
   int ConnectionFd() const;
+  // The connection to the window system was lost (the X server went away): nothing more can be
+  // shown, and the game must end.
+  bool Lost() const { return lost_; }
 
  private:
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  bool lost_ = false;
 };
 
 }  // namespace duo

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <stdexcept>
 
 #include "raster/raster.h"
 #include "system/signals.h"
@@ -66,6 +67,9 @@ void WindowLoop::Wait(double deadline, bool forKey) {
     Refresh();
     if (Pump()) {
       continue;
+    }
+    if (window_.Lost()) {
+      throw std::runtime_error("lost the connection to the display");
     }
     if (closed_) {
       throw SessionEnd{0};

@@ -103,6 +103,12 @@ WindowGame::WindowGame(const WindowLaunch& launch) : display_(launch.display) {
   if (pid_ == 0) {
     dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
     dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
+    int ends[2];
+    if (launch.brokenPipeIgnored && pipe(ends) == 0) {
+      signal(SIGPIPE, SIG_IGN);
+      dup2(ends[1], STDOUT_FILENO);
+      close(ends[0]);
+    }
     dup2(open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
     std::vector<char*> argv;
     for (std::string& a : arguments) {

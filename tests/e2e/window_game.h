@@ -17,6 +17,9 @@ namespace duo::e2e {
 struct WindowLaunch {
   std::vector<std::string> arguments{};
   std::string display;  // DISPLAY for the game; empty leaves it unset
+  // Standard output a pipe whose reader is gone, with SIGPIPE ignored as `trap '' PIPE` leaves
+  // it: the deal lines' write fails.
+  bool brokenPipeIgnored = false;
 };
 
 // The built program started with no terminal (standard input from /dev/null, output and errors
