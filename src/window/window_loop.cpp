@@ -27,9 +27,6 @@ bool IsEnter(SDL_Keycode key) {
 
 WindowLoop::WindowLoop(SdlWindow& window)
     : window_(window), connectionFd_(window.ConnectionFd()), blinkStart_(Now()) {
-  // A new texture's pixels are undefined on some renderers, and the canvas tells only the rows
-  // that change from its blank picture: the blank goes up once, whole.
-  window_.Upload(canvas_.Pixels(), 0, raster::kImageHeight);
   SDL_StartTextInput();
 }
 
@@ -148,7 +145,6 @@ void WindowLoop::Handle(const SDL_Event& event) {
       break;
     case SDL_RENDER_DEVICE_RESET:  // the texture went with the device
       window_.RenewPicture();
-      window_.Upload(canvas_.Pixels(), 0, raster::kImageHeight);
       presentNeeded_ = true;
       break;
     default:
@@ -184,12 +180,12 @@ void WindowLoop::HandleText(const char* text) {
 
 void WindowLoop::Refresh() {
   const raster::Canvas::Rows rows = canvas_.Draw(screen_, CursorLit(Now()));
-  if (!rows.Empty()) {
-    window_.Upload(canvas_.Pixels(), rows.first, rows.end);
-    presentNeeded_ = true;
-  }
-  if (presentNeeded_) {
-    window_.Present();
+  const raster::PixelRect changed =
+      rows.Empty()
+          ? raster::PixelRect{}
+          : raster::PixelRect{rows.left, rows.first, rows.right - rows.left, rows.end - rows.first};
+  if (!changed.Empty() || presentNeeded_) {
+    window_.Show(canvas_.Pixels(), changed, presentNeeded_);
     presentNeeded_ = false;
   }
 }

@@ -40,6 +40,8 @@ class WindowGame {
   // Presses keys by their X names (F5, Left, ...).
   void Press(const std::vector<std::string>& names);
   std::optional<Picture> Screenshot();
+  // Sizes the window as a window manager does when the player drags its corner.
+  void Resize(int width, int height);
   // Closes the window as a window manager's close button does (WM_DELETE_WINDOW).
   void Close();
   void Signal(int signal);
@@ -49,9 +51,9 @@ class WindowGame {
   std::string Output() const { return ReadFile("stdout"); }
   std::string Title();
 
-  // Waits until the window shows, cell for cell, the model's screen; when the model waits at a
-  // question, the cursor's underline must also be seen in the cursor's cell (it blinks) and
-  // never in another.
+  // Waits until the window shows, pixel for pixel, the model's screen rasterized and scaled as
+  // the window scales it; when the model waits at a question, with the cursor's underline lit
+  // in the cursor's cell (it blinks).
   testing::AssertionResult WaitForScreen(const ModelRun& model);
 
   static constexpr double kDeadlineSeconds = 15;
