@@ -215,7 +215,22 @@ void SdlWindow::PutOnSurface(const raster::PixelRect& done, bool whole) {
 }
 
 void SdlWindow::ToggleFullScreen() {
+  if (windowed_) {
+    PlaceWindow(window_, *windowed_);
+    windowed_.reset();
+    return;
+  }
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_Rect screen{};
+  if (!full && WithoutWindowManager(window_) &&
+      SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) == 0) {
+    SDL_Rect now{};
+    SDL_GetWindowPosition(window_, &now.x, &now.y);
+    SDL_GetWindowSize(window_, &now.w, &now.h);
+    windowed_ = now;
+    PlaceWindow(window_, screen);
+    return;
+  }
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 

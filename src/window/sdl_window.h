@@ -29,6 +29,8 @@ class SdlWindow {
   // `changed` changed, or all of it, black bands included, when `whole` (the window was
   // exposed, resized, reset).
   void Show(std::span<const std::uint8_t> rgba, raster::PixelRect changed, bool whole);
+  // Full screen on and off: the window manager's full screen, or where there is none, the
+  // window moved over the whole screen and back, at once either way.
   void ToggleFullScreen();
   void SetTitle(const std::string& title);
   // Makes the texture again at the next Show, after the renderer's device was reset and took
@@ -50,6 +52,7 @@ class SdlWindow {
   SDL_Renderer* renderer_ = nullptr;  // none: the window's own surface is drawn on
   SDL_Texture* texture_ = nullptr;
   raster::PictureRect place_;
+  std::optional<SDL_Rect> windowed_;  // where the window was, while it covers a screen itself
   std::optional<raster::ScaledPicture> picture_;
   bool lost_ = false;
 };

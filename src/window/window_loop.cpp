@@ -71,6 +71,14 @@ void WindowLoop::Wait(double deadline, bool forKey) {
     if (closed_) {
       throw SessionEnd{0};
     }
+    // Only once the events waiting are in: a close comes first, and toggles typed in a burst
+    // count as the one switch they add up to.
+    if (toggleWanted_) {
+      toggleWanted_ = false;
+      window_.ToggleFullScreen();
+      presentNeeded_ = true;
+      continue;
+    }
     if (forKey && !keys_.empty()) {
       return;
     }
@@ -157,8 +165,7 @@ void WindowLoop::HandleKey(const SDL_KeyboardEvent& key) {
   const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
   if (code == SDLK_F11 || (alt && IsEnter(code))) {
     if (key.repeat == 0) {
-      window_.ToggleFullScreen();
-      presentNeeded_ = true;
+      toggleWanted_ = !toggleWanted_;
     }
   } else if (IsEnter(code)) {
     keys_.push_back({Key::Kind::Enter});

@@ -13,4 +13,11 @@ namespace duo {
 // which then keeps its own way.
 bool WatchForLostDisplay(SDL_Window* window, bool* lost);
 
+// Whether the window is on an X screen with no window manager, where a request for full screen
+// goes unanswered (SDL waits 100 ms for an answer each time) and the window can be moved and
+// sized at once by the program itself.
+bool WithoutWindowManager(SDL_Window* window);
+// Moves and sizes the window at once; for a screen with no window manager.
+void PlaceWindow(SDL_Window* window, const SDL_Rect& place);
+
 }  // namespace duo

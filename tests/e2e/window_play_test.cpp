@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "game_terminal.h"
 #include "window_game.h"
@@ -79,6 +82,38 @@ TEST_F(WindowFront, EndingSignalsEndWith128PlusTheSignal) {
     game.Signal(signal);
     EXPECT_EQ(game.WaitForStatus(), 128 + signal);
   }
+}
+
+// Waits for the window to take the size.
+bool Becomes(WindowGame& game, int width, int height) {
+  for (int tries = 0; tries < 100; ++tries) {
+    const std::optional<Picture> shot = game.Screenshot();
+    if (shot && shot->width == width && shot->height == height) {
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+// With no window manager to ask, the window covers the screen itself, and toggles typed in a
+// burst neither hold up the keys typed after them nor the close.
+TEST_F(WindowFront, FullScreenTogglesAtOnceWithoutAWindowManager) {
+  WindowGame game({.arguments = {"--window", "--deal", "42"}, .display = server.display()});
+  ASSERT_TRUE(game.FindWindow()) << game.Errors();
+  WindowPlay play(game, 42);
+  ASSERT_TRUE(play.Shows());
+  game.Press({"F11"});
+  ASSERT_TRUE(Becomes(game, kScreenWidth, kScreenHeight));
+  ASSERT_TRUE(play.Type("n\r"));
+  game.Press({"alt+Return"});
+  ASSERT_TRUE(Becomes(game, 1024, 768));
+  ASSERT_TRUE(play.Shows());
+  game.Press(std::vector<std::string>(100, "F11"));
+  game.Close();
+  // Each toggle used to wait 100 ms for a window manager's answer: 10 s for these.
+  EXPECT_EQ(game.WaitForStatus(3), 0);
+  EXPECT_EQ(game.Output(), "deal 42: not finished\n");
 }
 
 // At any size the picture is the rasterized cells scaled sharp (every glyph stroke equally
