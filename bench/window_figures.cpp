@@ -117,12 +117,13 @@ void FrameFigures() {
   {
     duo::SdlWindow window;
     duo::WindowLoop loop(window);
-    PrintFigure({"Window frame, a card placed: Show (draw, upload, present) vs 60 Hz frame",
-                 ShowSeconds(loop, threeCards, fourCards) * 1e3, kSixtyHertzFrame * 1e3, "ms",
-                 "far below 1"});
-    PrintFigure({"Window frame, title to table: Show (draw, upload, present) vs 60 Hz frame",
-                 ShowSeconds(loop, title, fourCards) * 1e3, kSixtyHertzFrame * 1e3, "ms",
-                 "below 1"});
+    PrintFigure(
+        {"Window frame, a card placed: Show (draw, scaling, changed pixels sent) vs 60 Hz frame",
+         ShowSeconds(loop, threeCards, fourCards) * 1e3, kSixtyHertzFrame * 1e3, "ms",
+         "far below 1"});
+    PrintFigure(
+        {"Window frame, title to table: Show (draw, scaling, changed pixels sent) vs 60 Hz frame",
+         ShowSeconds(loop, title, fourCards) * 1e3, kSixtyHertzFrame * 1e3, "ms", "below 1"});
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

@@ -75,6 +75,69 @@ ScaledPicture::ScaledPicture(int width, int height)
       rows_(kImageHeight, height),
       pixels_(static_cast<std::size_t>(Width()) * static_cast<std::size_t>(Height())) {}
 
+namespace {
+
+// A device pixel that takes at most two picture pixels along the axis, as every one does when the
+// picture is enlarged: the first one's weight, and the next one's (0 for none).
+struct PairTap {
+  std::size_t first = 0;
+  std::uint32_t weight = 0;
+  std::uint32_t next = 0;
+};
+
+std::vector<PairTap> PairTaps(const AxisScale& axis, int from, int to) {
+  std::vector<PairTap> taps;
+  for (int t = from; t < to; ++t) {
+    const std::span<const int> weights = axis.Weights(t);
+    if (weights.size() > 2) {
+      return {};
+    }
+    taps.push_back({static_cast<std::size_t>(axis.First(t)), static_cast<std::uint32_t>(weights[0]),
+                    weights.size() > 1 ? static_cast<std::uint32_t>(weights[1]) : 0U});
+  }
+  return taps;
+}
+
+}  // namespace
+
+// The enlarged picture's common case, a blend of at most 2 x 2 picture pixels, in integers that
+// cannot overflow (720 * 400 * 255 < 2^32); the rounding division by a reciprocal.
+bool ScaledPicture::UpdatePairs(std::span<const std::uint8_t> rgba, const PixelRect& done) {
+  const std::vector<PairTap> across = PairTaps(columns_, done.x, done.x + done.width);
+  const std::vector<PairTap> down = PairTaps(rows_, done.y, done.y + done.height);
+  if (across.empty() || down.empty()) {
+    return false;
+  }
+  const double scale = 1.0 / (static_cast<double>(columns_.Source()) * rows_.Source());
+  constexpr std::size_t kPitch = static_cast<std::size_t>(kImageWidth) * 4;
+  for (std::size_t j = 0; j < down.size(); ++j) {
+    const PairTap& v = down[j];
+    const std::uint8_t* upper = rgba.data() + v.first * kPitch;
+    const std::uint8_t* lower = v.next != 0 ? upper + kPitch : upper;
+    std::uint32_t* out =
+        pixels_.data() +
+        static_cast<std::size_t>(done.y + static_cast<int>(j)) * static_cast<std::size_t>(Width()) +
+        static_cast<std::size_t>(done.x);
+    for (const PairTap& h : across) {
+      const std::size_t a = h.first * 4;
+      const std::size_t b = h.next != 0 ? a + 4 : a;
+      if ((h.next | v.next) == 0) {  // inside one picture pixel
+        *out++ = 0xFF000000U | (std::uint32_t{upper[a]} << 16) |
+                 (std::uint32_t{upper[a + 1]} << 8) | upper[a + 2];
+        continue;
+      }
+      const auto channel = [&](std::size_t c) {
+        const std::uint32_t sum = v.weight * (h.weight * upper[a + c] + h.next * upper[b + c]) +
+                                  v.next * (h.weight * lower[a + c] + h.next * lower[b + c]);
+        return static_cast<std::uint32_t>(sum * scale + 0.5);
+      };
+      const std::uint32_t pixel = 0xFF000000U | (channel(0) << 16) | (channel(1) << 8) | channel(2);
+      *out++ = pixel;
+    }
+  }
+  return true;
+}
+
 PixelRect ScaledPicture::Update(std::span<const std::uint8_t> rgba, const PixelRect& changed) {
   if (changed.Empty() || pixels_.empty()) {
     return {};
@@ -86,6 +149,9 @@ PixelRect ScaledPicture::Update(std::span<const std::uint8_t> rgba, const PixelR
   rows_.Reach(changed.y, changed.y + changed.height, &done.y, &bottom);
   done.width = right - done.x;
   done.height = bottom - done.y;
+  if (UpdatePairs(rgba, done)) {
+    return done;
+  }
   for (int y = done.y; y < bottom; ++y) {
     std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * Width();
     for (int x = done.x; x < right; ++x) {

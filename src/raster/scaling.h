@@ -60,6 +60,8 @@ class ScaledPicture {
   std::span<const std::uint32_t> Pixels() const { return pixels_; }
 
  private:
+  bool UpdatePairs(std::span<const std::uint8_t> rgba, const PixelRect& done);
+
   AxisScale columns_;
   AxisScale rows_;
   std::vector<std::uint32_t> pixels_;

@@ -102,13 +102,18 @@ std::variant<std::unique_ptr<WindowParts>, int> OpenWindow(std::string_view refu
   // SDL's own messages are not the program's: they go nowhere.
   SDL_LogSetOutputFunction(DropLog, nullptr);
   auto opened = std::make_shared<Opened>();
-  const OpeningEnd end = OpenWithin(kOpenSeconds, [opened] {
-    try {
-      opened->Keep(std::make_unique<WindowParts>(), "");
-    } catch (const std::exception& error) {
-      opened->Keep(nullptr, error.what());
-    }
-  });
+  OpeningEnd end;
+  try {
+    end = OpenWithin(kOpenSeconds, [opened] {
+      try {
+        opened->Keep(std::make_unique<WindowParts>(), "");
+      } catch (const std::exception& error) {
+        opened->Keep(nullptr, error.what());
+      }
+    });
+  } catch (const std::exception& error) {  // no thread or no pipe to wait on
+    return Fail(error.what());
+  }
   if (end.kind != OpeningEnd::Kind::Finished) {
     opened->Abandon();
   }
