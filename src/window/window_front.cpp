@@ -15,6 +15,7 @@
 #include "sound/deferred_speaker.h"
 #include "sound/open_speaker.h"
 #include "system/signals.h"
+#include "window/quiet_libraries.h"
 #include "window/window_loop.h"
 #include "window/window_opening.h"
 #include "window/window_ports.h"
@@ -67,8 +68,6 @@ struct WindowParts {
 constexpr double kOpenSeconds = 10;
 constexpr int kSignalStatusBase = 128;
 
-void DropLog(void*, int, SDL_LogPriority, const char*) {}
-
 // What the opening thread hands over. A window that opens after the wait gave up on it is left
 // as it is for the end of the process: taking it down there would race the program's exit.
 class Opened {
@@ -99,8 +98,7 @@ class Opened {
 
 // The window, or the status to end with (after saying why) when it does not open.
 std::variant<std::unique_ptr<WindowParts>, int> OpenWindow(std::string_view refusal) {
-  // SDL's own messages are not the program's: they go nowhere.
-  SDL_LogSetOutputFunction(DropLog, nullptr);
+  QuietWindowLibraries();
   auto opened = std::make_shared<Opened>();
   OpeningEnd end;
   try {

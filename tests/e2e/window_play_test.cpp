@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -156,7 +157,11 @@ TEST(WindowRefusal, WithoutADisplayTheRefusalStands) {
     SCOPED_TRACE(c.display + (c.arguments.empty() ? "" : " " + c.arguments[0]));
     WindowGame game({.arguments = c.arguments, .display = c.display});
     EXPECT_EQ(game.WaitForStatus(), 1);
-    EXPECT_NE(game.Errors().find(c.message), std::string::npos) << game.Errors();
+    const std::string errors = game.Errors();
+    EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+    // The program's own words alone: no library's complaint about the display it tried.
+    EXPECT_EQ(errors.rfind("duo-drop: ", 0), 0U) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
   }
 }
 
