@@ -87,7 +87,7 @@ SDL_Renderer* GpuRenderer(SDL_Window* window) {
 }
 
 // The window's own surface: on X11 a shared-memory image, not one more GL texture.
-SDL_Surface* WindowSurface(SDL_Window* window) {
+SDL_Surface* FirstWindowSurface(SDL_Window* window) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver != nullptr && std::string_view(driver) == "x11") {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -110,7 +110,7 @@ SdlWindow::SdlWindow() {
   }
   WatchForLostDisplay(window_, &lost_);
   renderer_ = GpuRenderer(window_);
-  if (renderer_ == nullptr && WindowSurface(window_) == nullptr) {
+  if (renderer_ == nullptr && FirstWindowSurface(window_) == nullptr) {
     SDL_DestroyWindow(window_);
     throw SdlError("cannot draw in the window");
   }
@@ -133,7 +133,7 @@ bool SdlWindow::Place() {
   int height = 0;
   if (renderer_ != nullptr) {
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-  } else if (const SDL_Surface* surface = WindowSurface(window_)) {
+  } else if (const SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
     width = surface->w;
     height = surface->h;
   }
@@ -185,7 +185,7 @@ void SdlWindow::PutOnRenderer(const raster::PixelRect& done, bool whole) {
 }
 
 void SdlWindow::PutOnSurface(const raster::PixelRect& done, bool whole) {
-  SDL_Surface* surface = WindowSurface(window_);
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr || (done.Empty() && !whole)) {
     return;
   }
