@@ -84,6 +84,7 @@ WindowGame::WindowGame(const WindowLaunch& launch) : display_(launch.display) {
   std::vector<std::string> arguments = {DUO_DROP_BINARY};
   arguments.insert(arguments.end(), launch.arguments.begin(), launch.arguments.end());
   std::vector<std::string> environment = GameEnvironment(display_, directory_);
+  environment.insert(environment.end(), launch.environment.begin(), launch.environment.end());
   const std::string out = directory_ + "/stdout";
   const std::string errors = directory_ + "/stderr";
   pid_ = fork();

@@ -20,6 +20,7 @@ struct WindowLaunch {
   // Standard output a pipe whose reader is gone, with SIGPIPE ignored as `trap '' PIPE` leaves
   // it: the deal lines' write fails.
   bool brokenPipeIgnored = false;
+  std::vector<std::string> environment{};  // more NAME=value settings
 };
 
 // The built program started with no terminal (standard input from /dev/null, output and errors

@@ -119,24 +119,35 @@ TEST_F(WindowFront, FullScreenTogglesAtOnceWithoutAWindowManager) {
 
 // At any size the picture is the rasterized cells scaled sharp (every glyph stroke equally
 // wide; whole multiples without a blended pixel), 4:3 and centred on black.
+// Drawn on the window's surface (as with no GPU), and through a GL renderer (Mesa's on the CPU
+// here) from a texture.
 TEST(WindowPicture, AtEverySizeThePictureIsTheCellsScaledSharp) {
   XvfbServer server(1600, 1200);
   ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
-  WindowGame game({.arguments = {"--window", "--deal", "42"}, .display = server.display()});
-  ASSERT_TRUE(game.FindWindow()) << game.Errors();
-  WindowPlay play(game, 42);
-  ASSERT_TRUE(play.Type("n\r"));
-  struct Size {
-    int width, height;
-  };
-  for (const Size size : {Size{1366, 768}, Size{1001, 667}, Size{1440, 1080}, Size{721, 541}}) {
-    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
-    game.Resize(size.width, size.height);
-    ASSERT_TRUE(play.Shows());
-    const std::optional<Picture> shot = game.Screenshot();
-    ASSERT_TRUE(shot);
-    EXPECT_EQ(shot->width, size.width);
-    EXPECT_EQ(shot->height, size.height);
+  for (const char* renderer : {"", "SDL_RENDER_DRIVER=opengl"}) {
+    SCOPED_TRACE(renderer);
+    std::vector<std::string> environment;
+    if (*renderer != '\0') {
+      environment.emplace_back(renderer);
+    }
+    WindowGame game({.arguments = {"--window", "--deal", "42"},
+                     .display = server.display(),
+                     .environment = environment});
+    ASSERT_TRUE(game.FindWindow()) << game.Errors();
+    WindowPlay play(game, 42);
+    ASSERT_TRUE(play.Type("n\r"));
+    struct Size {
+      int width, height;
+    };
+    for (const Size size : {Size{1366, 768}, Size{1001, 667}, Size{1440, 1080}, Size{721, 541}}) {
+      SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+      game.Resize(size.width, size.height);
+      ASSERT_TRUE(play.Shows());
+      const std::optional<Picture> shot = game.Screenshot();
+      ASSERT_TRUE(shot);
+      EXPECT_EQ(shot->width, size.width);
+      EXPECT_EQ(shot->height, size.height);
+    }
   }
 }
 
