@@ -238,6 +238,12 @@ void SdlWindow::SetTitle(const std::string& title) {
   SDL_SetWindowTitle(window_, title.c_str());
 }
 
+void SdlWindow::LeaveThread() {
+  if (renderer_ != nullptr && SDL_GL_GetCurrentContext() != nullptr) {
+    SDL_GL_MakeCurrent(window_, nullptr);
+  }
+}
+
 int SdlWindow::ConnectionFd() const {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);

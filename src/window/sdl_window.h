@@ -39,6 +39,9 @@ class SdlWindow {
   // The descriptor that becomes readable when the window system has news (the X or Wayland
   // connection), or -1 when the video driver has none to show.
   int ConnectionFd() const;
+  // Lets go of the renderer's GL context on this thread, which opened the window, so that the
+  // thread that draws can make it its own (some drivers refuse a context current elsewhere).
+  void LeaveThread();
   // The connection to the window system was lost (the X server went away): nothing more can be
   // shown, and the game must end.
   bool Lost() const { return lost_; }

@@ -104,7 +104,9 @@ std::variant<std::unique_ptr<WindowParts>, int> OpenWindow(std::string_view refu
   try {
     end = OpenWithin(kOpenSeconds, [opened] {
       try {
-        opened->Keep(std::make_unique<WindowParts>(), "");
+        auto parts = std::make_unique<WindowParts>();
+        parts->window.LeaveThread();
+        opened->Keep(std::move(parts), "");
       } catch (const std::exception& error) {
         opened->Keep(nullptr, error.what());
       }
