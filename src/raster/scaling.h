@@ -25,7 +25,8 @@ struct PixelRect {
 };
 
 // The whole-number factor of the first step along an axis: the smallest multiple of `source`
-// at least as large as `target` (1 when the target is smaller than the source).
+// at least as large as `target` (1 when the target is smaller than the source); for a front that
+// takes the two steps on a device of its own (a canvas, a GPU).
 int WholeFactor(int source, int target);
 
 // How one axis of `source` pixels maps onto `target` pixels. Target pixel t takes the source
