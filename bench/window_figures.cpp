@@ -1,6 +1,8 @@
 // The window front on an X server of the bench's own (Xvfb, 1024 x 768, no window manager):
 // the time to draw a changed frame, the CPU it takes at a prompt, and the time from a key event
-// to the changed pixels. Usage: bench_window_figures <duo-drop>
+// to the changed pixels; on one of 1280 x 960, what the blinking cursor costs at a prompt on
+// either renderer, beside a minimal SDL program blinking a cell. Usage:
+// bench_window_figures <duo-drop>
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -13,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -43,6 +46,10 @@ constexpr int kFrames = 200;
 constexpr int kKeys = 40;
 constexpr double kIdleSeconds = 5.0;
 constexpr double kSixtyHertzFrame = 1.0 / 60;
+constexpr int kBlinkWidth = 1280;
+constexpr int kBlinkHeight = 960;
+constexpr double kBlinkSeconds = 10.0;
+constexpr int kBlinkMilliseconds = 114;  // 8/70 s: the cursor's half period
 // Where the title prompt's answer is echoed: row 20, column 27.
 constexpr int kEchoRow = 20;
 constexpr int kEchoColumn = 27;
@@ -110,12 +117,13 @@ void FrameFigures() {
   {
     duo::SdlWindow window;
     duo::WindowLoop loop(window);
-    PrintFigure({"Window frame, a card placed: Show (draw, upload, present) vs 60 Hz frame",
-                 ShowSeconds(loop, threeCards, fourCards) * 1e3, kSixtyHertzFrame * 1e3, "ms",
-                 "far below 1"});
-    PrintFigure({"Window frame, title to table: Show (draw, upload, present) vs 60 Hz frame",
-                 ShowSeconds(loop, title, fourCards) * 1e3, kSixtyHertzFrame * 1e3, "ms",
-                 "below 1"});
+    PrintFigure(
+        {"Window frame, a card placed: Show (draw, scaling, changed pixels sent) vs 60 Hz frame",
+         ShowSeconds(loop, threeCards, fourCards) * 1e3, kSixtyHertzFrame * 1e3, "ms",
+         "far below 1"});
+    PrintFigure(
+        {"Window frame, title to table: Show (draw, scaling, changed pixels sent) vs 60 Hz frame",
+         ShowSeconds(loop, title, fourCards) * 1e3, kSixtyHertzFrame * 1e3, "ms", "below 1"});
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -283,6 +291,94 @@ void ProgramFigures(const std::string& program) {
   XCloseDisplay(x);
 }
 
+// The least an SDL program does for a blinking cursor: a cell-sized rectangle lit and cleared
+// at the cursor's pace on the window's own surface, only that rectangle sent to the server.
+[[noreturn]] void MinimalSdlBlinker() {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Init(SDL_INIT_VIDEO);
+  SDL_Window* window = SDL_CreateWindow("MINIMAL", 0, 0, kBlinkWidth, kBlinkHeight, 0);
+  SDL_Rect cell{400, 600, 14, 4};
+  bool lit = false;
+  for (;;) {
+    SDL_Event event;
+    while (SDL_WaitEventTimeout(&event, kBlinkMilliseconds) != 0) {
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    lit = !lit;
+    SDL_FillRect(surface, &cell, lit ? SDL_MapRGB(surface->format, 170, 170, 170) : 0);
+    SDL_UpdateWindowSurfaceRects(window, &cell, 1);
+  }
+}
+
+struct Idle {
+  double cpu = 0;      // of one core
+  double wakeups = 0;  // a second
+};
+
+Idle MeasureIdle(pid_t pid) {
+  std::this_thread::sleep_for(std::chrono::seconds(1));  // the window is up and still
+  const double cpu = duo::bench::TreeCpuSeconds(pid);
+  const long switches = duo::bench::TreeContextSwitches(pid);
+  const double start = MonotonicSeconds();
+  std::this_thread::sleep_for(std::chrono::duration<double>(kBlinkSeconds));
+  const double wall = MonotonicSeconds() - start;
+  return {(duo::bench::TreeCpuSeconds(pid) - cpu) / wall,
+          static_cast<double>(duo::bench::TreeContextSwitches(pid) - switches) / wall};
+}
+
+// The game at its title prompt, on the renderer SDL_RENDER_DRIVER names (none: the default).
+std::optional<Idle> GameIdle(Display* x, const std::string& program, const char* renderer) {
+  if (renderer != nullptr) {
+    setenv("SDL_RENDER_DRIVER", renderer, 1);
+  }
+  const pid_t game = Start({program, "--window"});
+  unsetenv("SDL_RENDER_DRIVER");
+  std::optional<Idle> idle;
+  if (FindWindow(x, "DUO-DROP", 10)) {
+    idle = MeasureIdle(game);
+  }
+  Stop(game);
+  return idle;
+}
+
+void BlinkFigures(const std::string& program) {
+  duo::e2e::XvfbServer server(kBlinkWidth, kBlinkHeight);
+  Display* x = server.display().empty() ? nullptr : XOpenDisplay(server.display().c_str());
+  if (x == nullptr) {
+    PrintFigure({"Blink figures: not measured (Xvfb did not start)", 0, 1, "-", "-"});
+    return;
+  }
+  setenv("DISPLAY", server.display().c_str(), 1);
+  const pid_t minimal = fork();
+  if (minimal == 0) {
+    MinimalSdlBlinker();
+  }
+  const bool shown = FindWindow(x, "MINIMAL", 10).has_value();
+  const Idle reference = shown ? MeasureIdle(minimal) : Idle{};
+  Stop(minimal);
+  struct Renderer {
+    const char* name;
+    const char* hint;
+    const char* goal;
+  };
+  for (const Renderer& renderer :
+       {Renderer{"default renderer", nullptr, "at most 0.3 %"},
+        Renderer{"SDL_RENDER_DRIVER=software", "software", "at most 1 %"}}) {
+    const std::optional<Idle> idle = GameIdle(x, program, renderer.hint);
+    if (!idle || !shown) {
+      PrintFigure({std::string("Blink at a prompt: not measured (no window), ") + renderer.name, 0,
+                   1, "-", "-"});
+      continue;
+    }
+    const std::string at = std::string("Blink at the title prompt, 1280 x 960, ") + renderer.name;
+    PrintFigure({at + ": CPU, duo-drop vs a minimal SDL program blinking a cell", idle->cpu * 100,
+                 reference.cpu * 100, "% of a core", renderer.goal});
+    PrintFigure({at + ": wake-ups, duo-drop vs a minimal SDL program blinking a cell",
+                 idle->wakeups, reference.wakeups, "/s", "near 1"});
+  }
+  XCloseDisplay(x);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -298,5 +394,6 @@ int main(int argc, char** argv) {
   setenv("DISPLAY", server.display().c_str(), 1);
   FrameFigures();
   ProgramFigures(argv[1]);
+  BlinkFigures(argv[1]);
   return 0;
 }

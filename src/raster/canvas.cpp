@@ -18,12 +18,16 @@ bool Canvas::LooksDifferent(const Screen& screen, bool cursorLit, int row, int c
 Canvas::Rows Canvas::Draw(const Screen& screen, bool cursorLit) {
   int firstRow = kScreenRows + 1;
   int lastRow = 0;
+  int firstColumn = kScreenColumns + 1;
+  int lastColumn = 0;
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       if (LooksDifferent(screen, cursorLit, row, column)) {
         RenderCell(screen, row, column, cursorLit, rgba_);
         firstRow = std::min(firstRow, row);
         lastRow = std::max(lastRow, row);
+        firstColumn = std::min(firstColumn, column);
+        lastColumn = std::max(lastColumn, column);
       }
     }
   }
@@ -32,7 +36,8 @@ Canvas::Rows Canvas::Draw(const Screen& screen, bool cursorLit) {
   if (lastRow == 0) {
     return {};
   }
-  return {(firstRow - 1) * kCellHeight, lastRow * kCellHeight};
+  return {(firstRow - 1) * kCellHeight, lastRow * kCellHeight, (firstColumn - 1) * kCellWidth,
+          lastColumn * kCellWidth};
 }
 
 }  // namespace duo::raster

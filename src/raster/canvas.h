@@ -13,10 +13,13 @@ namespace duo::raster {
 // changed (their character, colours, or the cursor on them).
 class Canvas {
  public:
-  // The band of pixel rows [first, end) that changed; empty when nothing did.
+  // The band of pixel rows [first, end) that changed, empty when nothing did; within it, the
+  // changed cells lie in the pixel columns [left, right).
   struct Rows {
     int first = 0;
     int end = 0;
+    int left = 0;
+    int right = kImageWidth;
     bool Empty() const { return first >= end; }
   };
 

@@ -106,6 +106,16 @@ void Handle(int signo, void (*handler)(int), int flags) {
   sigaction(signo, &action, nullptr);
 }
 
+// A signal the caller ignores (`trap '' PIPE` in a shell, nohup) stays ignored: the program
+// was asked not to die by it.
+void HandleFatal(int signo) {
+  struct sigaction inherited {};
+  if (sigaction(signo, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) {
+    return;
+  }
+  Handle(signo, OnFatal, SA_RESETHAND);
+}
+
 void OpenPipe() {
   if (pipe2(gPipe, O_NONBLOCK | O_CLOEXEC) != 0) {
     throw std::system_error(errno, std::generic_category(), "cannot make the signal pipe");
@@ -130,10 +140,10 @@ void InstallSignalHandlers(void (*on_fatal)()) {
   Handle(SIGWINCH, OnRepaint, SA_RESTART);
   Handle(SIGCONT, OnRepaint, SA_RESTART);
   for (int signo : kFatalSignals) {
-    Handle(signo, OnFatal, SA_RESETHAND);
+    HandleFatal(signo);
   }
   for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) {
-    Handle(signo, OnFatal, SA_RESETHAND);
+    HandleFatal(signo);
   }
 }
 

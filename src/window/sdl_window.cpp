@@ -8,6 +8,7 @@
 
 #include "raster/placement.h"
 #include "raster/raster.h"
+#include "window/x11_link.h"
 
 namespace duo {
 namespace {
@@ -63,23 +64,39 @@ bool RendersOnTheCpu(SDL_Renderer* renderer) {
          shown.find("swrast") != std::string_view::npos;
 }
 
-// The renderer SDL picks, unless that is a GL on the CPU; a renderer asked for in
-// SDL_RENDER_DRIVER is taken as it is.
-SDL_Renderer* CreateRenderer(SDL_Window* window) {
+// A renderer on a GPU, or none where the only one would draw on the CPU (asked for by name
+// with SDL_RENDER_DRIVER=software, or a GL on the CPU): the window's surface is drawn on then,
+// which takes only the changed pixels to the window system. Another renderer asked for by name
+// is taken as it is.
+SDL_Renderer* GpuRenderer(SDL_Window* window) {
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (asked != nullptr && std::string_view(asked) == "software") {
+    return nullptr;
+  }
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-  if (renderer == nullptr || SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr ||
-      !RendersOnTheCpu(renderer)) {
+  SDL_RendererInfo info{};
+  if (renderer == nullptr || asked != nullptr) {
     return renderer;
   }
-  SDL_DestroyRenderer(renderer);
-  // The window's own framebuffer, not one more GL texture under the software renderer.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
+      RendersOnTheCpu(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    return nullptr;
+  }
+  return renderer;
 }
 
-SDL_Texture* CreatePicture(SDL_Renderer* renderer) {
-  return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                           raster::kImageWidth, raster::kImageHeight);
+// The window's own surface: on X11 a shared-memory image, not one more GL texture.
+SDL_Surface* FirstWindowSurface(SDL_Window* window) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && std::string_view(driver) == "x11") {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  return SDL_GetWindowSurface(window);
+}
+
+SDL_Rect Offset(const raster::PixelRect& rect, const raster::PictureRect& place) {
+  return {place.x + rect.x, place.y + rect.y, rect.width, rect.height};
 }
 
 }  // namespace
@@ -91,57 +108,140 @@ SdlWindow::SdlWindow() {
   if (window_ == nullptr) {
     throw SdlError("cannot open a window");
   }
-  renderer_ = CreateRenderer(window_);
-  if (renderer_ == nullptr) {
+  WatchForLostDisplay(window_, &lost_);
+  renderer_ = GpuRenderer(window_);
+  if (renderer_ == nullptr && FirstWindowSurface(window_) == nullptr) {
     SDL_DestroyWindow(window_);
     throw SdlError("cannot draw in the window");
-  }
-  // Nearest-pixel scaling keeps the font's pixels sharp, as a monitor shows a text screen.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  texture_ = CreatePicture(renderer_);
-  if (texture_ == nullptr) {
-    SDL_DestroyRenderer(renderer_);
-    SDL_DestroyWindow(window_);
-    throw SdlError("cannot make the window's picture");
   }
 }
 
 SdlWindow::~SdlWindow() {
-  SDL_DestroyTexture(texture_);
-  SDL_DestroyRenderer(renderer_);
+  if (texture_ != nullptr) {
+    SDL_DestroyTexture(texture_);
+  }
+  if (renderer_ != nullptr) {
+    SDL_DestroyRenderer(renderer_);
+  }
   SDL_DestroyWindow(window_);
 }
 
-void SdlWindow::RenewPicture() {
-  SDL_DestroyTexture(texture_);
-  texture_ = CreatePicture(renderer_);
-}
-
-void SdlWindow::Upload(std::span<const std::uint8_t> rgba, int first, int end) {
-  const int pitch = raster::kImageWidth * 4;
-  const SDL_Rect rows{0, first, raster::kImageWidth, end - first};
-  SDL_UpdateTexture(texture_, &rows, rgba.data() + static_cast<std::size_t>(first) * pitch, pitch);
-}
-
-void SdlWindow::Present() {
+// The picture's place and size for the window's present size in device pixels; true when they
+// are new, and the picture must be scaled and shown whole.
+bool SdlWindow::Place() {
   int width = 0;
   int height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  if (renderer_ != nullptr) {
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+  } else if (const SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+    width = surface->w;
+    height = surface->h;
+  }
   const raster::PictureRect place = raster::FitPicture(width, height);
-  const SDL_Rect target{place.x, place.y, place.width, place.height};
+  if (picture_ && place == place_) {
+    return false;
+  }
+  place_ = place;
+  picture_.emplace(place.width, place.height);
+  if (renderer_ != nullptr) {
+    if (texture_ != nullptr) {
+      SDL_DestroyTexture(texture_);
+    }
+    // Shown pixel for pixel: the texture is the scaled picture itself.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 place.width, place.height);
+  }
+  return true;
+}
+
+void SdlWindow::Show(std::span<const std::uint8_t> rgba, raster::PixelRect changed, bool whole) {
+  if (Place()) {
+    changed = {0, 0, raster::kImageWidth, raster::kImageHeight};
+    whole = true;
+  }
+  const raster::PixelRect done = picture_->Update(rgba, changed);
+  if (renderer_ != nullptr) {
+    PutOnRenderer(done, whole);
+  } else {
+    PutOnSurface(done, whole);
+  }
+}
+
+void SdlWindow::PutOnRenderer(const raster::PixelRect& done, bool whole) {
+  if (texture_ == nullptr || (done.Empty() && !whole)) {
+    return;
+  }
+  if (!done.Empty()) {
+    const SDL_Rect rect{done.x, done.y, done.width, done.height};
+    const std::uint32_t* from =
+        picture_->Pixels().data() + static_cast<std::size_t>(done.y) * picture_->Width() + done.x;
+    SDL_UpdateTexture(texture_, &rect, from, picture_->Width() * 4);
+  }
+  const SDL_Rect target{place_.x, place_.y, place_.width, place_.height};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   SDL_RenderPresent(renderer_);
 }
 
+void SdlWindow::PutOnSurface(const raster::PixelRect& done, bool whole) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || (done.Empty() && !whole)) {
+    return;
+  }
+  // The surface keeps nothing of its own that can be relied on (it is made anew on a resize):
+  // shown whole, it gets the whole picture.
+  const raster::PixelRect put =
+      whole ? raster::PixelRect{0, 0, picture_->Width(), picture_->Height()} : done;
+  if (whole) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  }
+  if (!put.Empty()) {
+    const SDL_Rect to = Offset(put, place_);
+    const std::uint32_t* from =
+        picture_->Pixels().data() + static_cast<std::size_t>(put.y) * picture_->Width() + put.x;
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels) +
+                   static_cast<std::ptrdiff_t>(to.y) * surface->pitch +
+                   static_cast<std::ptrdiff_t>(to.x) * surface->format->BytesPerPixel;
+    SDL_ConvertPixels(put.width, put.height, SDL_PIXELFORMAT_ARGB8888, from, picture_->Width() * 4,
+                      surface->format->format, pixels, surface->pitch);
+    if (!whole) {
+      SDL_UpdateWindowSurfaceRects(window_, &to, 1);
+    }
+  }
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+  }
+}
+
 void SdlWindow::ToggleFullScreen() {
+  if (windowed_) {
+    PlaceWindow(window_, *windowed_);
+    windowed_.reset();
+    return;
+  }
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_Rect screen{};
+  if (!full && WithoutWindowManager(window_) &&
+      SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) == 0) {
+    SDL_Rect now{};
+    SDL_GetWindowPosition(window_, &now.x, &now.y);
+    SDL_GetWindowSize(window_, &now.w, &now.h);
+    windowed_ = now;
+    PlaceWindow(window_, screen);
+    return;
+  }
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void SdlWindow::SetTitle(const std::string& title) {
   SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void SdlWindow::LeaveThread() {
+  if (renderer_ != nullptr && SDL_GL_GetCurrentContext() != nullptr) {
+    SDL_GL_MakeCurrent(window_, nullptr);
+  }
 }
 
 int SdlWindow::ConnectionFd() const {

@@ -3,13 +3,20 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "raster/placement.h"
+#include "raster/scaling.h"
+
 namespace duo {
 
-// The window and what draws into it: a renderer and a streaming texture of the 720 x 400
-// picture, shown in the 4:3 shape of a text screen, as large as fits and centred on black.
+// The window and what draws into it: the 720 x 400 picture shown in the 4:3 shape of a text
+// screen, as large as fits and centred on black, scaled sharp by the rasterizer to the window's
+// device pixels. On a GPU a renderer shows it from a texture; where the only renderer would draw
+// on the CPU, the window's own surface takes the pixels, and only the changed ones go to the
+// window system.
 class SdlWindow {
  public:
   // Opens a resizable window at the largest 4:3 size that fits the desktop. Needs SDL's video.
@@ -18,23 +25,39 @@ class SdlWindow {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  // Copies the pixel rows [first, end) of the picture (kImageWidth * kImageHeight * 4 bytes of
-  // R, G, B, A) into the texture.
-  void Upload(std::span<const std::uint8_t> rgba, int first, int end);
-  // Draws the texture into the window and shows it.
-  void Present();
+  // Shows the picture (kImageWidth * kImageHeight * 4 bytes of R, G, B, A) where the pixels in
+  // `changed` changed, or all of it, black bands included, when `whole` (the window was
+  // exposed, resized, reset).
+  void Show(std::span<const std::uint8_t> rgba, raster::PixelRect changed, bool whole);
+  // Full screen on and off: the window manager's full screen, or where there is none, the
+  // window moved over the whole screen and back, at once either way.
   void ToggleFullScreen();
   void SetTitle(const std::string& title);
-  // Makes the texture again, blank, after the renderer's device was reset and took it along.
-  void RenewPicture();
+  // Makes the texture again at the next Show, after the renderer's device was reset and took
+  // it along.
+  void RenewPicture() { picture_.reset(); }
   // The descriptor that becomes readable when the window system has news (the X or Wayland
   // connection), or -1 when the video driver has none to show.
   int ConnectionFd() const;
+  // Lets go of the renderer's GL context on this thread, which opened the window, so that the
+  // thread that draws can make it its own (some drivers refuse a context current elsewhere).
+  void LeaveThread();
+  // The connection to the window system was lost (the X server went away): nothing more can be
+  // shown, and the game must end.
+  bool Lost() const { return lost_; }
 
  private:
+  bool Place();
+  void PutOnRenderer(const raster::PixelRect& done, bool whole);
+  void PutOnSurface(const raster::PixelRect& done, bool whole);
+
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;  // none: the window's own surface is drawn on
   SDL_Texture* texture_ = nullptr;
+  raster::PictureRect place_;
+  std::optional<SDL_Rect> windowed_;  // where the window was, while it covers a screen itself
+  std::optional<raster::ScaledPicture> picture_;
+  bool lost_ = false;
 };
 
 }  // namespace duo

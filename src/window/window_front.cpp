@@ -5,16 +5,19 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <variant>
 
 #include "console/console.h"
 #include "flow/program.h"
 #include "sound/deferred_speaker.h"
 #include "sound/open_speaker.h"
-#include "sound/sdl/sdl_quiet.h"
 #include "system/signals.h"
+#include "window/quiet_libraries.h"
 #include "window/window_loop.h"
+#include "window/window_opening.h"
 #include "window/window_ports.h"
 
 namespace duo {
@@ -47,6 +50,11 @@ class SdlVideo {
   SdlVideo& operator=(const SdlVideo&) = delete;
 };
 
+int Fail(const std::string& why) {
+  std::fprintf(stderr, "duo-drop: %s\n", why.c_str());
+  return 1;
+}
+
 struct WindowParts {
   SdlVideo video;
   SdlWindow window;
@@ -56,15 +64,70 @@ struct WindowParts {
   WindowClock clock{loop};
 };
 
-std::unique_ptr<WindowParts> OpenWindow() {
-  // Threads SDL starts for the window system (input methods) must leave the signals to us.
-  QuietSdl quiet;
-  return std::make_unique<WindowParts>();
-}
+// A window opens in well under a second, over a slow remote connection in a few.
+constexpr double kOpenSeconds = 10;
+constexpr int kSignalStatusBase = 128;
 
-int Fail(const std::string& why) {
-  std::fprintf(stderr, "duo-drop: %s\n", why.c_str());
-  return 1;
+// What the opening thread hands over. A window that opens after the wait gave up on it is left
+// as it is for the end of the process: taking it down there would race the program's exit.
+class Opened {
+ public:
+  void Keep(std::unique_ptr<WindowParts> parts, std::string error) {
+    const std::lock_guard lock(mutex_);
+    if (abandoned_) {
+      [[maybe_unused]] WindowParts* left = parts.release();
+      return;
+    }
+    parts_ = std::move(parts);
+    error_ = std::move(error);
+  }
+  void Abandon() {
+    const std::lock_guard lock(mutex_);
+    abandoned_ = true;
+    [[maybe_unused]] WindowParts* left = parts_.release();
+  }
+  std::unique_ptr<WindowParts> Take() { return std::move(parts_); }
+  const std::string& Error() const { return error_; }
+
+ private:
+  std::mutex mutex_;
+  bool abandoned_ = false;
+  std::unique_ptr<WindowParts> parts_;
+  std::string error_;
+};
+
+// The window, or the status to end with (after saying why) when it does not open.
+std::variant<std::unique_ptr<WindowParts>, int> OpenWindow(std::string_view refusal) {
+  QuietWindowLibraries();
+  auto opened = std::make_shared<Opened>();
+  OpeningEnd end;
+  try {
+    end = OpenWithin(kOpenSeconds, [opened] {
+      try {
+        auto parts = std::make_unique<WindowParts>();
+        parts->window.LeaveThread();
+        opened->Keep(std::move(parts), "");
+      } catch (const std::exception& error) {
+        opened->Keep(nullptr, error.what());
+      }
+    });
+  } catch (const std::exception& error) {  // no thread or no pipe to wait on
+    return Fail(error.what());
+  }
+  if (end.kind != OpeningEnd::Kind::Finished) {
+    opened->Abandon();
+  }
+  if (end.kind == OpeningEnd::Kind::Signalled) {
+    return kSignalStatusBase + end.signal;
+  }
+  std::unique_ptr<WindowParts> parts = opened->Take();
+  if (parts == nullptr) {
+    const bool hung = end.kind == OpeningEnd::Kind::TimedOut;
+    return Fail(!refusal.empty() ? std::string(refusal)
+                : hung           ? "cannot open a window: the display does not answer"
+                                 : opened->Error());
+  }
+  return parts;
 }
 
 }  // namespace
@@ -72,12 +135,11 @@ int Fail(const std::string& why) {
 int PlayInWindow(const Options& options, DealLog& log, GameRecorder* recorder,
                  std::string_view refusal) {
   InstallSignalHandlers();
-  std::unique_ptr<WindowParts> parts;
-  try {
-    parts = OpenWindow();
-  } catch (const std::exception& error) {
-    return Fail(refusal.empty() ? error.what() : std::string(refusal));
+  auto opening = OpenWindow(refusal);
+  if (const int* status = std::get_if<int>(&opening)) {
+    return *status;
   }
+  std::unique_ptr<WindowParts> parts = std::move(std::get<0>(opening));
   int status = 0;
   std::string failure;
   {
@@ -92,6 +154,10 @@ int PlayInWindow(const Options& options, DealLog& log, GameRecorder* recorder,
       failure = error.what();
     }
     console.StopTone();
+  }
+  if (parts->window.Lost()) {
+    // Taking the window down waits for the dead server's answers for ever; the process ends.
+    [[maybe_unused]] WindowParts* left = parts.release();
   }
   // Only now that the speaker and its threads are gone: they read the window's clock.
   parts.reset();

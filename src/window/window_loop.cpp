@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <stdexcept>
 
 #include "raster/raster.h"
 #include "system/signals.h"
@@ -26,9 +27,6 @@ bool IsEnter(SDL_Keycode key) {
 
 WindowLoop::WindowLoop(SdlWindow& window)
     : window_(window), connectionFd_(window.ConnectionFd()), blinkStart_(Now()) {
-  // A new texture's pixels are undefined on some renderers, and the canvas tells only the rows
-  // that change from its blank picture: the blank goes up once, whole.
-  window_.Upload(canvas_.Pixels(), 0, raster::kImageHeight);
   SDL_StartTextInput();
 }
 
@@ -67,8 +65,19 @@ void WindowLoop::Wait(double deadline, bool forKey) {
     if (Pump()) {
       continue;
     }
+    if (window_.Lost()) {
+      throw std::runtime_error("lost the connection to the display");
+    }
     if (closed_) {
       throw SessionEnd{0};
+    }
+    // Only once the events waiting are in: a close comes first, and toggles typed in a burst
+    // count as the one switch they add up to.
+    if (toggleWanted_) {
+      toggleWanted_ = false;
+      window_.ToggleFullScreen();
+      presentNeeded_ = true;
+      continue;
     }
     if (forKey && !keys_.empty()) {
       return;
@@ -144,7 +153,6 @@ void WindowLoop::Handle(const SDL_Event& event) {
       break;
     case SDL_RENDER_DEVICE_RESET:  // the texture went with the device
       window_.RenewPicture();
-      window_.Upload(canvas_.Pixels(), 0, raster::kImageHeight);
       presentNeeded_ = true;
       break;
     default:
@@ -157,8 +165,7 @@ void WindowLoop::HandleKey(const SDL_KeyboardEvent& key) {
   const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
   if (code == SDLK_F11 || (alt && IsEnter(code))) {
     if (key.repeat == 0) {
-      window_.ToggleFullScreen();
-      presentNeeded_ = true;
+      toggleWanted_ = !toggleWanted_;
     }
   } else if (IsEnter(code)) {
     keys_.push_back({Key::Kind::Enter});
@@ -180,12 +187,12 @@ void WindowLoop::HandleText(const char* text) {
 
 void WindowLoop::Refresh() {
   const raster::Canvas::Rows rows = canvas_.Draw(screen_, CursorLit(Now()));
-  if (!rows.Empty()) {
-    window_.Upload(canvas_.Pixels(), rows.first, rows.end);
-    presentNeeded_ = true;
-  }
-  if (presentNeeded_) {
-    window_.Present();
+  const raster::PixelRect changed =
+      rows.Empty()
+          ? raster::PixelRect{}
+          : raster::PixelRect{rows.left, rows.first, rows.right - rows.left, rows.end - rows.first};
+  if (!changed.Empty() || presentNeeded_) {
+    window_.Show(canvas_.Pixels(), changed, presentNeeded_);
     presentNeeded_ = false;
   }
 }

@@ -53,6 +53,7 @@ class WindowLoop {
   Screen screen_;
   bool presentNeeded_ = true;
   bool closed_ = false;
+  bool toggleWanted_ = false;  // F11 or Alt+Enter typed an odd number of times
   std::deque<Key> keys_;
   double blinkStart_;
 };

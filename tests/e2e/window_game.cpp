@@ -57,35 +57,22 @@ std::vector<std::string> GameEnvironment(const std::string& display, const std::
   return environment;
 }
 
-std::vector<std::string> Mismatch(const ModelRun& model, const ReadBack& back) {
-  std::vector<std::string> out = back.problems;
-  for (std::string& difference : Differences(model.screen, back.grid, {})) {
-    out.push_back(std::move(difference));
-  }
-  if (back.underlineRow != 0) {
-    // The model's run ended at the question (its keys ran out), which hid its cursor; the
-    // program waiting there shows it.
-    const bool cursorShown = model.waiting;
-    const int column = std::min(model.screen.cursorColumn, kScreenColumns);
-    if (!cursorShown || back.underlineRow != model.screen.cursorRow ||
-        back.underlineColumn != column) {
-      out.push_back("cursor underline at row " + std::to_string(back.underlineRow) + " column " +
-                    std::to_string(back.underlineColumn));
-    }
-  }
-  return out;
-}
-
-std::string Report(const std::vector<std::string>& differences, const ModelRun& model,
-                   const ReadBack& back) {
+// The cells in which the screenshot differs from the picture wanted, for the failure log.
+std::string Report(const Picture& shot, const Picture& wanted, const ModelRun& model) {
   std::ostringstream out;
-  out << differences.size() << " differences from the model screen:\n";
-  for (std::size_t i = 0; i < differences.size() && i < kListedDifferences; ++i) {
-    out << "  " << differences[i] << '\n';
+  if (shot.width != wanted.width || shot.height != wanted.height) {
+    out << "the window is " << shot.width << " x " << shot.height << "\n";
+  } else {
+    const std::vector<std::pair<int, int>> cells = DifferingCells(shot, wanted);
+    out << cells.size() << " cells differ from the model screen's picture:";
+    for (std::size_t i = 0; i < cells.size() && i < kListedDifferences; ++i) {
+      out << (cells[i].first == 0 ? std::string(" the black around")
+                                  : " (" + std::to_string(cells[i].first) + ", " +
+                                        std::to_string(cells[i].second) + ")");
+    }
+    out << "\n";
   }
-  out << "model screen:\n"
-      << DescribeScreen(model.screen) << "window:\n"
-      << DescribeGrid(back.grid);
+  out << "model screen:\n" << DescribeScreen(model.screen);
   return out.str();
 }
 
@@ -97,12 +84,19 @@ WindowGame::WindowGame(const WindowLaunch& launch) : display_(launch.display) {
   std::vector<std::string> arguments = {DUO_DROP_BINARY};
   arguments.insert(arguments.end(), launch.arguments.begin(), launch.arguments.end());
   std::vector<std::string> environment = GameEnvironment(display_, directory_);
+  environment.insert(environment.end(), launch.environment.begin(), launch.environment.end());
   const std::string out = launch.output.empty() ? directory_ + "/stdout" : launch.output;
   const std::string errors = directory_ + "/stderr";
   pid_ = fork();
   if (pid_ == 0) {
     dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
     dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
+    int ends[2];
+    if (launch.brokenPipeIgnored && pipe(ends) == 0) {
+      signal(SIGPIPE, SIG_IGN);
+      dup2(ends[1], STDOUT_FILENO);
+      close(ends[0]);
+    }
     dup2(open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
     std::vector<char*> argv;
     for (std::string& a : arguments) {
@@ -181,6 +175,11 @@ std::optional<Picture> WindowGame::Screenshot() {
       CommandOutput("DISPLAY=" + display_ + " xwd -silent -id " + window_ + " 2>/dev/null"));
 }
 
+void WindowGame::Resize(int width, int height) {
+  Xdotool("windowsize --sync " + window_ + " " + std::to_string(width) + " " +
+          std::to_string(height));
+}
+
 void WindowGame::Close() {
   Display* x = XOpenDisplay(display_.c_str());
   if (x == nullptr) {
@@ -231,26 +230,34 @@ std::string WindowGame::Title() {
 }
 
 testing::AssertionResult WindowGame::WaitForScreen(const ModelRun& model) {
+  // The model's run ended at the question (its keys ran out), which hid its cursor; the program
+  // waiting there shows it, blinking.
   const bool cursorWanted = model.waiting;
+  Screen shown = model.screen;
+  shown.cursorVisible = cursorWanted;
   const auto deadline = Clock::now() + std::chrono::duration<double>(kDeadlineSeconds);
-  bool underlineSeen = false;
-  std::vector<std::string> differences{"no screenshot"};
-  ReadBack back;
+  std::optional<Picture> dark;
+  std::optional<Picture> lit;
+  std::optional<Picture> shot;
   while (Clock::now() < deadline) {
-    if (std::optional<Picture> shot = Screenshot()) {
-      back = ReadCells(*shot, model.screen);
-      differences = Mismatch(model, back);
-      underlineSeen = differences.empty() && (underlineSeen || back.underlineRow != 0);
-      if (differences.empty() && (underlineSeen || !cursorWanted)) {
-        return testing::AssertionSuccess();
-      }
+    shot = Screenshot();
+    if (shot && (!dark || dark->width != shot->width || dark->height != shot->height)) {
+      dark = ExpectedPicture(shown, false, shot->width, shot->height);
+      lit = ExpectedPicture(shown, true, shot->width, shot->height);
+    }
+    // At a question the underline must be seen lit in the cursor's cell, and nowhere else.
+    if (shot && shot->pixels == (cursorWanted ? lit : dark)->pixels) {
+      return testing::AssertionSuccess();
     }
     std::this_thread::sleep_for(kPollInterval);
   }
-  if (differences.empty()) {
-    differences.push_back("the cursor's underline never showed at the question");
+  if (!shot) {
+    return testing::AssertionFailure() << "no screenshot";
   }
-  return testing::AssertionFailure() << Report(differences, model, back);
+  if (shot->pixels == dark->pixels) {
+    return testing::AssertionFailure() << "the cursor's underline never showed at the question";
+  }
+  return testing::AssertionFailure() << Report(*shot, *dark, model);
 }
 
 }  // namespace duo::e2e

@@ -18,6 +18,10 @@ struct WindowLaunch {
   std::vector<std::string> arguments{};
   std::string display;   // DISPLAY for the game; empty leaves it unset
   std::string output{};  // the file for standard output; empty: one of the run's, see Output()
+  // Standard output a pipe whose reader is gone, with SIGPIPE ignored as `trap '' PIPE` leaves
+  // it: the deal lines' write fails.
+  bool brokenPipeIgnored = false;
+  std::vector<std::string> environment{};  // more NAME=value settings
 };
 
 // The built program started with no terminal (standard input from /dev/null, output and errors
@@ -38,6 +42,8 @@ class WindowGame {
   // Presses keys by their X names (F5, Left, ...).
   void Press(const std::vector<std::string>& names);
   std::optional<Picture> Screenshot();
+  // Sizes the window as a window manager does when the player drags its corner.
+  void Resize(int width, int height);
   // Closes the window as a window manager's close button does (WM_DELETE_WINDOW).
   void Close();
   void Signal(int signal);
@@ -49,9 +55,9 @@ class WindowGame {
   // The program's HOME, of the test's own.
   const std::string& home() const { return directory_; }
 
-  // Waits until the window shows, cell for cell, the model's screen; when the model waits at a
-  // question, the cursor's underline must also be seen in the cursor's cell (it blinks) and
-  // never in another.
+  // Waits until the window shows, pixel for pixel, the model's screen rasterized and scaled as
+  // the window scales it; when the model waits at a question, with the cursor's underline lit
+  // in the cursor's cell (it blinks).
   testing::AssertionResult WaitForScreen(const ModelRun& model);
 
   static constexpr double kDeadlineSeconds = 15;

@@ -2,12 +2,11 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/screen.h"
-#include "pane_grid.h"
 
 namespace duo::e2e {
 
@@ -25,18 +24,12 @@ struct Picture {
 // Reads an X window dump (xwd's format) of 24 or 32 bits a pixel in a true-colour visual.
 std::optional<Picture> ParseXwd(std::string_view dump);
 
-// The cells read back from a screenshot: every cell's glyph and colours, found by sampling the
-// 720 x 400 text picture where the window scales it to (its 4:3 place, centred), then matching
-// the pixels against the palette and the font's glyphs.
-struct ReadBack {
-  PaneGrid grid;         // the glyph as its UTF-8 character, colours as palette numbers
-  int underlineRow = 0;  // the cell with the cursor's underline, from 1; 0 for none
-  int underlineColumn = 0;
-  std::vector<std::string> problems;  // pixels no cell explains
-};
+// What the window must show of `screen` at width x height device pixels: the rasterized cells,
+// scaled by the rasterizer and placed (4:3, centred) as the window does it, black around.
+Picture ExpectedPicture(const Screen& screen, bool cursorLit, int width, int height);
 
-// `model` breaks ties between glyphs that look the same in their colours (a blank of either
-// code, a left half block against a right one in swapped colours): the model's cell wins.
-ReadBack ReadCells(const Picture& picture, const Screen& model);
+// Where two pictures of one size differ: the cells (row, column from 1) whose pixels do, each
+// once, top to bottom; a pixel of the black around the picture counts as cell (0, 0).
+std::vector<std::pair<int, int>> DifferingCells(const Picture& shown, const Picture& expected);
 
 }  // namespace duo::e2e

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "game_terminal.h"
 #include "window_game.h"
@@ -81,6 +85,72 @@ TEST_F(WindowFront, EndingSignalsEndWith128PlusTheSignal) {
   }
 }
 
+// Waits for the window to take the size.
+bool Becomes(WindowGame& game, int width, int height) {
+  for (int tries = 0; tries < 100; ++tries) {
+    const std::optional<Picture> shot = game.Screenshot();
+    if (shot && shot->width == width && shot->height == height) {
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+// With no window manager to ask, the window covers the screen itself, and toggles typed in a
+// burst neither hold up the keys typed after them nor the close.
+TEST_F(WindowFront, FullScreenTogglesAtOnceWithoutAWindowManager) {
+  WindowGame game({.arguments = {"--window", "--deal", "42"}, .display = server.display()});
+  ASSERT_TRUE(game.FindWindow()) << game.Errors();
+  WindowPlay play(game, 42);
+  ASSERT_TRUE(play.Shows());
+  game.Press({"F11"});
+  ASSERT_TRUE(Becomes(game, kScreenWidth, kScreenHeight));
+  ASSERT_TRUE(play.Type("n\r"));
+  game.Press({"alt+Return"});
+  ASSERT_TRUE(Becomes(game, 1024, 768));
+  ASSERT_TRUE(play.Shows());
+  game.Press(std::vector<std::string>(100, "F11"));
+  game.Close();
+  // Each toggle used to wait 100 ms for a window manager's answer: 10 s for these.
+  EXPECT_EQ(game.WaitForStatus(3), 0);
+  EXPECT_EQ(game.Output(), "deal 42: not finished\n");
+}
+
+// At any size the picture is the rasterized cells scaled sharp (every glyph stroke equally
+// wide; whole multiples without a blended pixel), 4:3 and centred on black.
+// Drawn on the window's surface (as with no GPU), and through a GL renderer (Mesa's on the CPU
+// here) from a texture.
+TEST(WindowPicture, AtEverySizeThePictureIsTheCellsScaledSharp) {
+  XvfbServer server(1600, 1200);
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  for (const char* renderer : {"", "SDL_RENDER_DRIVER=opengl"}) {
+    SCOPED_TRACE(renderer);
+    std::vector<std::string> environment;
+    if (*renderer != '\0') {
+      environment.emplace_back(renderer);
+    }
+    WindowGame game({.arguments = {"--window", "--deal", "42"},
+                     .display = server.display(),
+                     .environment = environment});
+    ASSERT_TRUE(game.FindWindow()) << game.Errors();
+    WindowPlay play(game, 42);
+    ASSERT_TRUE(play.Type("n\r"));
+    struct Size {
+      int width, height;
+    };
+    for (const Size size : {Size{1366, 768}, Size{1001, 667}, Size{1440, 1080}, Size{721, 541}}) {
+      SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+      game.Resize(size.width, size.height);
+      ASSERT_TRUE(play.Shows());
+      const std::optional<Picture> shot = game.Screenshot();
+      ASSERT_TRUE(shot);
+      EXPECT_EQ(shot->width, size.width);
+      EXPECT_EQ(shot->height, size.height);
+    }
+  }
+}
+
 // Without a display the terminal front's refusal stands; asked for, the window says why it
 // cannot open.
 TEST(WindowRefusal, WithoutADisplayTheRefusalStands) {
@@ -98,7 +168,11 @@ TEST(WindowRefusal, WithoutADisplayTheRefusalStands) {
     SCOPED_TRACE(c.display + (c.arguments.empty() ? "" : " " + c.arguments[0]));
     WindowGame game({.arguments = c.arguments, .display = c.display});
     EXPECT_EQ(game.WaitForStatus(), 1);
-    EXPECT_NE(game.Errors().find(c.message), std::string::npos) << game.Errors();
+    const std::string errors = game.Errors();
+    EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+    // The program's own words alone: no library's complaint about the display it tried.
+    EXPECT_EQ(errors.rfind("duo-drop: ", 0), 0U) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
   }
 }
 

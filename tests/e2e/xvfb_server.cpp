@@ -3,15 +3,20 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <string>
 
 namespace duo::e2e {
 namespace {
 
 constexpr int kStartMilliseconds = 15000;
+constexpr int kFirstMuteDisplay = 4700;
+constexpr int kMuteDisplays = 200;
 
 // Xvfb writes the display number it took, then a newline, once it accepts clients.
 std::string ReadDisplayNumber(int fd) {
@@ -59,6 +64,42 @@ XvfbServer::~XvfbServer() {
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
+  }
+}
+
+void XvfbServer::Kill() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+}
+
+// Xlib on Linux reaches display N first at the abstract socket "/tmp/.X11-unix/XN", which
+// leaves no file behind; a number with an X server's socket file is taken by a real server.
+MuteXServer::MuteXServer() {
+  for (int number = kFirstMuteDisplay; number < kFirstMuteDisplay + kMuteDisplays; ++number) {
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+    if (access(path.c_str(), F_OK) == 0) {
+      continue;
+    }
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path + 1, sizeof(address.sun_path) - 2);
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 && listen(fd, 16) == 0) {
+      fd_ = fd;
+      display_ = ":" + std::to_string(number);
+      return;
+    }
+    close(fd);
+  }
+}
+
+MuteXServer::~MuteXServer() {
+  if (fd_ >= 0) {
+    close(fd_);
   }
 }
 

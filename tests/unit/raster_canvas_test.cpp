@@ -53,6 +53,8 @@ TEST(RasterCanvas, RedrawsOnlyTheRowsOfCellsWhoseLookChanged) {
   Canvas::Rows rows = canvas.Draw(screen, true);
   EXPECT_EQ(rows.first, 2 * 16);
   EXPECT_EQ(rows.end, 14 * 16);
+  EXPECT_EQ(rows.left, 0);
+  EXPECT_EQ(rows.right, 27 * 9);
   EXPECT_TRUE(SameAsFresh(canvas, screen, true));
 
   EXPECT_TRUE(canvas.Draw(screen, true).Empty());
@@ -62,10 +64,11 @@ TEST(RasterCanvas, RedrawsOnlyTheRowsOfCellsWhoseLookChanged) {
     void (*change)(Screen&);
     bool lit;
     int firstRow, lastRow;  // the cell rows redrawn; 0 for none
+    int firstColumn = 27, lastColumn = 27;
   };
   const Step steps[] = {
       {"the cursor goes dark", [](Screen&) {}, false, 14, 14},
-      {"a colour changes", [](Screen& s) { s.At(9, 80).background = 7; }, false, 9, 9},
+      {"a colour changes", [](Screen& s) { s.At(9, 80).background = 7; }, false, 9, 9, 80, 80},
       {"a colour of the dark cursor", [](Screen& s) { s.cursorForeground = 14; }, false, 0, 0},
       {"the cursor lights", [](Screen&) {}, true, 14, 14},
       {"two rows apart",
@@ -73,9 +76,9 @@ TEST(RasterCanvas, RedrawsOnlyTheRowsOfCellsWhoseLookChanged) {
          s.At(5, 1).code = 221;
          s.At(20, 2).code = 'X';
        },
-       true, 5, 20},
-      {"the cursor moves", [](Screen& s) { s.cursorColumn = 28; }, true, 14, 14},
-      {"the cursor hides", [](Screen& s) { s.cursorVisible = false; }, true, 14, 14},
+       true, 5, 20, 1, 2},
+      {"the cursor moves", [](Screen& s) { s.cursorColumn = 28; }, true, 14, 14, 27, 28},
+      {"the cursor hides", [](Screen& s) { s.cursorVisible = false; }, true, 14, 14, 28, 28},
   };
   for (const Step& step : steps) {
     step.change(screen);
@@ -85,6 +88,8 @@ TEST(RasterCanvas, RedrawsOnlyTheRowsOfCellsWhoseLookChanged) {
     } else {
       EXPECT_EQ(rows.first, (step.firstRow - 1) * 16) << step.what;
       EXPECT_EQ(rows.end, step.lastRow * 16) << step.what;
+      EXPECT_EQ(rows.left, (step.firstColumn - 1) * 9) << step.what;
+      EXPECT_EQ(rows.right, step.lastColumn * 9) << step.what;
     }
     EXPECT_TRUE(SameAsFresh(canvas, screen, step.lit)) << step.what;
   }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <SDL.h>
+
+namespace duo {
+
+// What the window needs of Xlib beyond SDL, found in the libX11 SDL has loaded already (the
+// module links no window system of its own, so that it also serves for sound alone). Every call
+// does nothing on another window system.
+
+// Makes the loss of the X connection set `*lost` and return to the program instead of Xlib
+// printing its own message and ending the process; false where this Xlib cannot (before 1.7),
+// which then keeps its own way.
+bool WatchForLostDisplay(SDL_Window* window, bool* lost);
+
+// Whether the window is on an X screen with no window manager, where a request for full screen
+// goes unanswered (SDL waits 100 ms for an answer each time) and the window can be moved and
+// sized at once by the program itself.
+bool WithoutWindowManager(SDL_Window* window);
+// Moves and sizes the window at once; for a screen with no window manager.
+void PlaceWindow(SDL_Window* window, const SDL_Rect& place);
+
+}  // namespace duo
