@@ -168,6 +168,26 @@ test('a game cut short by a reload is recorded as not finished, at the time it w
     });
   });
 
+test('a page kept in the history and shown again takes back its game\'s unfinished line',
+  async () => {
+    await withPage(async (page, url) => {
+      await open(page, url, 42);
+      await type(page, 'n\r');
+      await idle(page);
+      // The browser's own back-forward cache is turned off under automation: its events.
+      const transition = (kind) => page.evaluate((type) => {
+        window.dispatchEvent(new PageTransitionEvent(type, { persisted: true }));
+      }, kind);
+      await transition('pagehide');
+      assert.deepStrictEqual(linesOf(await stored(page)).map((line) => line.result),
+        ['not-finished'], 'a page kept may never come back');
+      await transition('pageshow');
+      assert.strictEqual(await stored(page), '', 'the game goes on');
+      await playOneGame(page);
+      assert.deepStrictEqual(linesOf(await stored(page)).map((line) => line.deal), [42]);
+    });
+  });
+
 test('a game stopped by an error is recorded as not finished once, and Play again goes on',
   async () => {
     await withPage(async (page, url) => {
