@@ -8,10 +8,10 @@ var DuoRecord = (function () {
 
   var kKey = 'duo-drop.record';
   var record = {
-    refused: '',    // why the storage refused, the first time in this run
-    unfinished: '',  // the line of the game being played, if the page goes now
-    left: '',        // the line appended as the page went, taken back should it come back
-    read: '',        // the text read last, for the program to copy
+    refused: '',       // why the storage refused, the first time in this run
+    unfinished: '',    // the line of the game being played, if the page goes now
+    left: '',          // the line appended as the page went, taken back should it come back
+    read: '',          // the text read last, for the program to copy
     statistics: null,  // { text, skipped } for the end of the run, when the record was read
   };
 
