@@ -13,6 +13,9 @@ void PlayGame(Game& game) {
   const std::uint32_t deal = cards::ShuffleDeck(game.values.deck, game.random, game.clock,
                                                 std::exchange(game.firstDeal, std::nullopt));
   game.log.push_back(DealRecord{.deal = deal});
+  if (game.recorder != nullptr) {
+    game.recorder->GameDealt(game.log.back());
+  }
   game.console.ShowDealNumber(deal);
   DrawTableScreen(game.console);
   DealCards(game);

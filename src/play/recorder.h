@@ -10,6 +10,9 @@ namespace duo {
 class GameRecorder {
  public:
   virtual ~GameRecorder() = default;
+  // A game was dealt (its result not yet known), for a recorder that must keep it unfinished
+  // should the run be cut short in a way the program never hears of, as a closed web page.
+  virtual void GameDealt(const DealRecord& /*record*/) {}
   virtual void GameEnded(const DealRecord& record) = 0;
 };
 

@@ -73,6 +73,25 @@ mergeInto(LibraryManager.library, {
   duo_web_message: function (text, length) {
     DuoFront.message(UTF8ToString(text, length));
   },
+  duo_web_record_append: function (line, length) {
+    DuoRecord.gameEnded(UTF8ToString(line, length));
+  },
+  duo_web_record_unfinished: function (line, length) {
+    DuoRecord.gameDealt(UTF8ToString(line, length));
+  },
+  duo_web_record_length: function () {
+    return DuoRecord.readStored() ? lengthBytesUTF8(DuoRecord.read) : -1;
+  },
+  duo_web_record_copy: function (out, length) {
+    stringToUTF8(DuoRecord.read, out, length + 1);
+  },
+  duo_web_record_statistics: function (text, length, skipped, skippedLength) {
+    DuoRecord.statistics = { text: UTF8ToString(text, length),
+      skipped: UTF8ToString(skipped, skippedLength) };
+  },
+  duo_web_utc_seconds: function () {
+    return Date.now() / 1000;
+  },
   duo_web_program_ended: function (status, lines, length) {
     var text = UTF8ToString(lines, length);
     DuoFront.programEnded(status, text ? text.split('\n') : []);

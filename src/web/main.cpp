@@ -14,6 +14,7 @@
 #include "web/web_clock.h"
 #include "web/web_display.h"
 #include "web/web_keyboard.h"
+#include "web/web_recorder.h"
 #include "web/web_speaker.h"
 
 namespace {
@@ -41,12 +42,15 @@ int main() {
   }
   duo::Console console(display, keyboard, *speaker);
   duo::DealLog log;
-  // The page's keys never end (no signal, no end of input), so no SessionEnd comes.
-  const int status = duo::RunProgram(console, clock, options.deal, log);
+  duo::web::WebRecorder recorder;
+  // The page's keys never end (no signal, no end of input), so no SessionEnd comes; a page
+  // closed mid-game is the page's to record.
+  const int status = duo::RunProgram(console, clock, options.deal, log, &recorder);
   console.StopTone();
   // The screen the program leaves, cleared, stays on the page.
   console.Flush();
   const std::string lines = DealLines(log);
+  duo::web::ShowRecordStatistics();
   duo_web_program_ended(status, lines.data(), static_cast<int>(lines.size()));
   return status;
 }

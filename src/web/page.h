@@ -57,6 +57,24 @@ void duo_web_argument(int index, char* out, int length);
 // Shows a plain message of the page's own under the picture, never over it.
 void duo_web_message(const char* text, int length);
 
+// The player's record in the browser's storage (record.js), in the lines of record_line.h:
+// appends the `length` bytes of the ended game's line at `line`, and drops the game's
+// unfinished one. A storage that refuses is the page's to tell, at the end of the run.
+void duo_web_record_append(const char* line, int length);
+// The line to append, with the time then, should the page go before the game just dealt ends.
+void duo_web_record_unfinished(const char* line, int length);
+// The record as stored now: its length in bytes, or -1 when the storage cannot be read; then
+// duo_web_record_copy copies that text (with a terminating NUL) into `out`, of `length` + 1
+// bytes.
+int duo_web_record_length();
+void duo_web_record_copy(char* out, int length);
+// Shows the record's statistics under the deal lines at the end of the run: `text` as --stats
+// prints them, and `skipped` the note on lines that could not be read (none when empty).
+void duo_web_record_statistics(const char* text, int length, const char* skipped,
+                               int skippedLength);
+// Seconds since 1970-01-01T00:00:00Z on the page's clock.
+double duo_web_utc_seconds();
+
 // Tells the page that the program has ended with `status`; `lines` holds the deal lines, one
 // a line, as the native program writes them at its exit.
 void duo_web_program_ended(int status, const char* lines, int length);

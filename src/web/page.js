@@ -1,6 +1,7 @@
 // The page around the game: where the picture, the keys and the notes go; the settings; the
-// messages that say what went wrong, outside the picture; the end of a run with its deal lines
-// and Play again; offline play through the service worker. Starts the program.
+// messages that say what went wrong, outside the picture; the end of a run with its deal lines,
+// the record's statistics and Play again; offline play through the service worker. Starts the
+// program.
 (function () {
   'use strict';
 
@@ -146,15 +147,52 @@
       item.appendChild(document.createTextNode(line + ' '));
       var deal = /^deal (\d+):/.exec(line);
       if (deal) {
-        var link = document.createElement('a');
-        link.href = dealAddress(deal[1]);
-        link.textContent = 'play deal ' + deal[1] + ' again';
-        item.appendChild(link);
+        item.appendChild(dealLink(deal[1], 'play deal ' + deal[1] + ' again'));
       }
       list.appendChild(item);
     });
+    showStatistics();
     runEnd.hidden = false;
     layout();
+  }
+
+  function dealLink(deal, text) {
+    var link = document.createElement('a');
+    link.href = dealAddress(deal);
+    link.textContent = text;
+    return link;
+  }
+
+  // The record's statistics as the program gives them, each deal of the winnable ones lost a
+  // link to play it again; then what could not be read or kept.
+  function showStatistics() {
+    var block = element('statistics');
+    block.textContent = '';
+    var add = function (kind, text) {
+      var node = document.createElement(kind);
+      node.textContent = text;
+      return block.appendChild(node);
+    };
+    var statistics = DuoRecord.statistics;
+    if (statistics) {
+      statistics.text.split('\n').filter(Boolean).forEach(function (line) {
+        var lost = /^(winnable deals lost: \d+ \(the last: )([\d, ]+)\)$/.exec(line);
+        var row = add('div', lost ? lost[1] : line);
+        if (lost) {
+          lost[2].split(', ').forEach(function (deal, i) {
+            row.append(i ? ', ' : '', dealLink(deal, deal));
+          });
+          row.append(')');
+        }
+      });
+      if (statistics.skipped) {
+        add('p', statistics.skipped + '.');
+      }
+    }
+    if (DuoRecord.refused) {
+      add('p', 'No record of these games was kept: the browser\'s storage refused it (' +
+        DuoRecord.refused + ').');
+    }
   }
 
   front.listeners.ended.push(function (end) {
@@ -169,6 +207,7 @@
     showMessage(text);
     if (playAgain) {
       element('deal-lines').textContent = '';
+      element('statistics').textContent = '';
       runEnd.hidden = false;
       layout();
     }
@@ -184,6 +223,7 @@
 
   function crashed(reason) {
     if (running) {
+      DuoRecord.cutShort();
       problem('The game stopped on an error of its own (' + reason + '). Press Play again to ' +
         'start a new game, or reload the page.', true);
     }
@@ -280,6 +320,7 @@
 
   function run() {
     front.reset();
+    DuoRecord.reset();
     showMessage('');
     runEnd.hidden = true;
     layout();

@@ -12,16 +12,23 @@ namespace {
 
 constexpr int kClick = 12500;
 
-// Keeps each game it is told of, with the last tone started at that moment.
+// Keeps each game it is told of, with the last tone started at that moment, and what it is
+// told in order ("dealt 42", "ended 42").
 class KeptGames : public GameRecorder {
  public:
   explicit KeptGames(const test::RecordingSpeaker& speaker) : speaker_(speaker) {}
+  void GameDealt(const DealRecord& record) override {
+    EXPECT_EQ(record.result, DealResult::NotFinished);
+    told.push_back("dealt " + std::to_string(record.deal));
+  }
   void GameEnded(const DealRecord& record) override {
     games.push_back(record);
     lastTones.push_back(speaker_.tones.empty() ? 0 : speaker_.tones.back().frequency);
+    told.push_back("ended " + std::to_string(record.deal));
   }
   std::vector<DealRecord> games;
   std::vector<int> lastTones;
+  std::vector<std::string> told;
 
  private:
   const test::RecordingSpeaker& speaker_;
@@ -56,12 +63,14 @@ TEST(Recorder, EachGameIsToldOnceAsItsOutcomeIsDecidedBeforeItsTones) {
   }
 }
 
-TEST(Recorder, AGameCutShortIsNotToldButStaysInTheLog) {
+TEST(Recorder, AGameCutShortIsToldDealtButNotEndedAndStaysInTheLog) {
   RecordedRun run("n\r" + kPassSeven + "y\r\r");  // the input ends in the second game
   ASSERT_EQ(run.log.size(), 2u);
   EXPECT_EQ(run.log[1].result, DealResult::NotFinished);
   ASSERT_EQ(run.kept.games.size(), 1u);
   EXPECT_EQ(run.kept.games[0].deal, 42u);
+  const std::string second = std::to_string(run.log[1].deal);
+  EXPECT_EQ(run.kept.told, (std::vector<std::string>{"dealt 42", "ended 42", "dealt " + second}));
 }
 
 }  // namespace
