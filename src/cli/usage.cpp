@@ -33,7 +33,8 @@ std::string UsageText() {
          "Every game is kept, one line each, in $XDG_STATE_HOME/duo-drop/history\n"
          "(~/.local/state/duo-drop/history when XDG_STATE_HOME is not set).\n"
          "\n"
-         "Exit status: 0 normal end, 1 no usable terminal nor window, 2 bad usage.\n"
+         "Exit status: 0 normal end, 1 no usable terminal nor window or output that could\n"
+         "not be written, 2 bad usage.\n"
          "More in the manual page: man 6 duo-drop\n";
 }
 
