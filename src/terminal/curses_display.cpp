@@ -30,6 +30,7 @@ TerminalStrings ReadTerminalStrings() {
   strings.cursorAddress = Capability("cup");
   strings.columnAddress = Capability("hpa");
   strings.cursorRight = Capability("cuf");
+  strings.cursorRightOne = Capability("cuf1");
   strings.cursorLeft = Capability("cub");
   strings.cursorLeftOne = Capability("cub1");
   strings.cursorDown = Capability("cud");
@@ -47,6 +48,7 @@ TerminalStrings ReadTerminalStrings() {
   strings.backColourErase = tigetflag("bce") > 0;
   strings.autoMargin = tigetflag("am") > 0;
   strings.wrapsAfterLastColumn = tigetflag("xenl") > 0;
+  strings.padding = TerminalPadding();
   return strings;
 }
 

@@ -63,8 +63,23 @@ std::optional<std::string> CheckTerminal() {
   return CheckType(type);
 }
 
+PaddingRules TerminalPadding() {
+  PaddingRules rules;
+  const int paddingBaud = tigetnum("pb");
+  rules.baud = baudrate();
+  rules.plainDelays = tigetflag("xon") <= 0 && paddingBaud > 0 && rules.baud >= paddingBaud;
+  const std::string pad = Capability("pad");
+  rules.padCharacter = pad.empty() ? '\0' : pad[0];
+  rules.canPad = tigetflag("npc") <= 0;
+  return rules;
+}
+
+std::string Output(const char* name, int first, int second) {
+  return Padded(Filled(Capability(name), first, second), TerminalPadding());
+}
+
 std::string TerminalResetSequence() {
-  return Capability("rmcup") + Capability("cnorm") + Capability("sgr0") + Capability("rmkx");
+  return Output("rmcup") + Output("cnorm") + Output("sgr0") + Output("rmkx");
 }
 
 std::string Filled(const std::string& capability, int first, int second) {
@@ -76,7 +91,7 @@ std::string Filled(const std::string& capability, int first, int second) {
 }
 
 std::string CursorToLastRow(int rows) {
-  return rows > 0 ? Filled(Capability("cup"), rows - 1, 0) : std::string();
+  return rows > 0 ? Output("cup", rows - 1, 0) : std::string();
 }
 
 }  // namespace duo

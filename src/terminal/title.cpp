@@ -51,9 +51,9 @@ TitleFacts ReadFacts() {
   TitleFacts facts;
   facts.term = term != nullptr ? term : "";
   facts.statusLine = tigetflag("hs") > 0;
-  facts.toStatusLine = Filled(Capability("tsl"), 0);
-  facts.fromStatusLine = Capability("fsl");
-  facts.disableStatusLine = Capability("dsl");
+  facts.toStatusLine = Output("tsl", 0);
+  facts.fromStatusLine = Output("fsl");
+  facts.disableStatusLine = Output("dsl");
   facts.xtermTitle = tigetflag("XT") > 0;
   return facts;
 }
