@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string_view>
+#include <utility>
 
 namespace duo {
 namespace {
@@ -76,6 +78,29 @@ PaddingRules TerminalPadding() {
 
 std::string Output(const char* name, int first, int second) {
   return Padded(Filled(Capability(name), first, second), TerminalPadding());
+}
+
+std::vector<std::string> KeyStrings() {
+  std::vector<std::string> keys;
+  auto add = [&](const char* name) {
+    if (name != nullptr && name[0] == 'k') {
+      if (std::string key = Capability(name); !key.empty()) {
+        keys.push_back(std::move(key));
+      }
+    }
+  };
+  for (int i = 0; strnames[i] != nullptr; ++i) {
+    if (std::string_view(strnames[i]) != "kmous") {  // a mouse report follows it
+      add(strnames[i]);
+    }
+  }
+  // The extended names come after the booleans' and the numbers', in that order.
+  const TERMTYPE& type = cur_term->type;
+  const int first = type.ext_Booleans + type.ext_Numbers;
+  for (int i = 0; i < type.ext_Strings; ++i) {
+    add(type.ext_Names[first + i]);
+  }
+  return keys;
 }
 
 std::string TerminalResetSequence() {

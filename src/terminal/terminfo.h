@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "terminal/padding.h"
 
@@ -21,6 +22,10 @@ std::string Output(const char* name, int first = 0, int second = 0);
 // `capability` with its parameters filled in (tiparm), delay markers and all; empty for an empty
 // one.
 std::string Filled(const std::string& capability, int first = 0, int second = 0);
+
+// The current terminal's key strings: every k* string capability it has, standard or extended.
+// Needs the terminal to have been set up.
+std::vector<std::string> KeyStrings();
 
 // The current terminal's sequence that leaves the alternate screen, shows the cursor, resets the
 // colours and attributes and puts the keypad back in its normal mode; what the terminal is given
