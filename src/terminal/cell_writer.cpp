@@ -34,9 +34,10 @@ bool LooksAlike(const Drawn& a, const Drawn& b) {
 
 CellWriter::CellWriter(TerminalStrings strings) : strings_(std::move(strings)) {
   // The strings without parameters are padded once; the others each time they are filled in.
-  for (std::string* fixed : {&strings_.cursorRightOne, &strings_.cursorLeftOne,
-                             &strings_.saveCursor, &strings_.restoreCursor, &strings_.plain,
-                             &strings_.bold, &strings_.reverse, &strings_.clearToLineEnd}) {
+  for (std::string* fixed :
+       {&strings_.cursorRightOne, &strings_.cursorLeftOne, &strings_.cursorDownOne,
+        &strings_.saveCursor, &strings_.restoreCursor, &strings_.plain, &strings_.bold,
+        &strings_.reverse, &strings_.clearToLineEnd}) {
     *fixed = Padded(*fixed, strings_.padding);
   }
   for (int colour = 0; colour < 16; ++colour) {
@@ -89,8 +90,11 @@ std::string CellWriter::Move(int row, int column) const {
   if (row == row_) {
     downs.push_back({"", from});
   } else {
-    if (row == row_ + 1 && row < strings_.rows) {
-      downs.push_back({"\n", strings_.lineFeedKeepsColumn ? from : 0});
+    // The entry's step down; a line feed, where that is it, may also return the carriage.
+    if (row == row_ + 1 && row < strings_.rows && !strings_.cursorDownOne.empty()) {
+      const bool lineFeed = strings_.cursorDownOne == "\n";
+      downs.push_back(
+          {strings_.cursorDownOne, lineFeed && !strings_.lineFeedKeepsColumn ? 0 : from});
     }
     const std::string& vertical = row > row_ ? strings_.cursorDown : strings_.cursorUp;
     downs.push_back({Fill(vertical, row > row_ ? row - row_ : row_ - row), from});

@@ -21,6 +21,7 @@ struct TerminalStrings {
   std::string cursorLeft;             // cub: count; may be empty
   std::string cursorLeftOne;          // cub1; may be empty
   std::string cursorDown;             // cud: count; may be empty
+  std::string cursorDownOne;          // cud1; may be empty
   std::string cursorUp;               // cuu: count; may be empty
   std::string rowAddress;             // vpa: row; may be empty
   bool lineFeedKeepsColumn = false;   // the terminal's modes send a line feed as it is

@@ -34,6 +34,7 @@ TerminalStrings ReadTerminalStrings() {
   strings.cursorLeft = Capability("cub");
   strings.cursorLeftOne = Capability("cub1");
   strings.cursorDown = Capability("cud");
+  strings.cursorDownOne = Capability("cud1");
   strings.cursorUp = Capability("cuu");
   strings.rowAddress = Capability("vpa");
   strings.saveCursor = Capability("sc");

@@ -16,6 +16,7 @@ TerminalStrings Xterm() {
   s.cursorLeft = "\033[%p1%dD";
   s.cursorLeftOne = "\b";
   s.cursorDown = "\033[%p1%dB";
+  s.cursorDownOne = "\n";
   s.cursorUp = "\033[%p1%dA";
   s.rowAddress = "\033[%i%p1%dd";
   s.lineFeedKeepsColumn = true;
