@@ -188,6 +188,16 @@ TEST(CellWriter, LineFeedsOnlyWhereTheyNeitherScrollNorReturn) {
   EXPECT_EQ(bottom.Take(), "\n");
 }
 
+TEST(CellWriter, OneRowDownIsTheEntrysOwnStep) {
+  TerminalStrings cons25 = Xterm();
+  cons25.cursorDownOne = "\033[B";  // its line feed is no capability of the entry
+  CellWriter writer = AfterPrompt(cons25);
+  writer.MoveTo(20, 26);
+  EXPECT_EQ(writer.Take(), "\033[B");
+  writer.MoveTo(21, 0);
+  EXPECT_EQ(writer.Take(), "\033[B\r");
+}
+
 TEST(CellWriter, AfterTheLastColumnOnlyACarriageReturnOrAnAddressIsTrusted) {
   CellWriter writer(Xterm());
   writer.AfterCurses();
