@@ -191,6 +191,7 @@ TEST_P(TerminfoConformance, EveryByteIsTheEntrysAndEveryScreenTheGames) {
     used += " " + name + "x" + std::to_string(count);
   }
   RecordProperty("capabilities", used);
+  RecordProperty("bytes", static_cast<int>(raw_.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
