@@ -136,8 +136,13 @@ INSTANTIATE_TEST_SUITE_P(
 struct StoppedCase {
   const char* name;
   int signal;
-  const char* then;  // the shell continues TERM and HUP itself; the others wait for fg
+  // The shell continues a job it sends TERM or HUP itself, and its wait may still see the job
+  // stopped a moment after: it waits again. Any other signal waits for the continue of fg.
+  const char* then;
 };
+
+constexpr const char* kWaitAgainWhileStopped =
+    "while wait %1 2>/dev/null; s=$?; [ $s -eq 148 ]; do sleep 0.05; done";
 
 void PrintTo(const StoppedCase& c, std::ostream* out) {
   *out << c.name;
@@ -160,7 +165,7 @@ TEST_P(EndingWhileStopped, EndsAtOnceWithItsStatus) {
   ASSERT_TRUE(pid);
   terminal.RemoveFile("status");
   const std::string status = terminal.directory() + "/status";
-  terminal.Shell("kill -" + std::to_string(c.signal) + " %1; " + c.then + "; echo $? > " + status +
+  terminal.Shell("kill -" + std::to_string(c.signal) + " %1; " + c.then + "; echo $s > " + status +
                  ".new; mv " + status + ".new " + status + "; echo STOPPED-JOB-ENDED");
   const std::optional<int> ended = terminal.WaitForStatus();
   if (!ended) {
@@ -177,10 +182,10 @@ TEST_P(EndingWhileStopped, EndsAtOnceWithItsStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AnyEndingSignal, EndingWhileStopped,
-                         testing::Values(StoppedCase{"Term", SIGTERM, "wait %1"},
-                                         StoppedCase{"HangUp", SIGHUP, "wait %1"},
-                                         StoppedCase{"Interrupt", SIGINT, "fg >/dev/null"},
-                                         StoppedCase{"Quit", SIGQUIT, "fg >/dev/null"}),
+                         testing::Values(StoppedCase{"Term", SIGTERM, kWaitAgainWhileStopped},
+                                         StoppedCase{"HangUp", SIGHUP, kWaitAgainWhileStopped},
+                                         StoppedCase{"Interrupt", SIGINT, "fg >/dev/null; s=$?"},
+                                         StoppedCase{"Quit", SIGQUIT, "fg >/dev/null; s=$?"}),
                          [](const testing::TestParamInfo<StoppedCase>& info) {
                            return std::string(info.param.name);
                          });
