@@ -171,7 +171,7 @@ SignalNews TakeSignalNews() {
   return news;
 }
 
-void StopForShell() {
+int StopForShell() {
   struct sigaction ours {};
   struct sigaction standard {};
   standard.sa_handler = SIG_DFL;
@@ -183,6 +183,8 @@ void StopForShell() {
   pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
   raise(SIGTSTP);
   sigaction(SIGTSTP, &ours, nullptr);
+  // A signal that came while stopped was taken, on the continue, before raise returned.
+  return gEnding.load();
 }
 
 void DivertOnEnding(int fd) {

@@ -24,8 +24,9 @@ int SignalWakeFd();
 SignalNews TakeSignalNews();
 // Empties the pipe; for a wait that saw it readable.
 void DrainSignalWake();
-// Stops the program as Ctrl-Z does without a handler; returns once it is continued.
-void StopForShell();
+// Stops the program as Ctrl-Z does without a handler; returns once it is continued, with the
+// ending signal that came while it was stopped (0 for none).
+int StopForShell();
 
 // The descriptor curses writes to. Once an ending signal comes it is pointed at /dev/null, so
 // that a write blocked on a terminal that takes nothing (output stopped with Ctrl-S, a stalled

@@ -33,12 +33,23 @@ bool LooksAlike(const Drawn& a, const Drawn& b) {
 }
 
 CellWriter::CellWriter(TerminalStrings strings) : strings_(std::move(strings)) {
+  // The strings without parameters are padded once; the others each time they are filled in.
+  for (std::string* fixed :
+       {&strings_.cursorRightOne, &strings_.cursorLeftOne, &strings_.cursorDownOne,
+        &strings_.saveCursor, &strings_.restoreCursor, &strings_.plain, &strings_.bold,
+        &strings_.reverse, &strings_.clearToLineEnd}) {
+    *fixed = Padded(*fixed, strings_.padding);
+  }
   for (int colour = 0; colour < 16; ++colour) {
-    foregrounds_[colour] = Filled(strings_.foreground, colour);
+    foregrounds_[colour] = Fill(strings_.foreground, colour);
   }
   for (int colour = 0; colour < 8; ++colour) {
-    backgrounds_[colour] = Filled(strings_.background, colour);
+    backgrounds_[colour] = Fill(strings_.background, colour);
   }
+}
+
+std::string CellWriter::Fill(const std::string& capability, int first, int second) const {
+  return Padded(Filled(capability, first, second), strings_.padding);
 }
 
 void CellWriter::AfterCurses() {
@@ -64,7 +75,7 @@ std::string CellWriter::Move(int row, int column) const {
   if (row == row_ && column == column_) {
     return {};
   }
-  std::string best = Filled(strings_.cursorAddress, row, column);
+  std::string best = Fill(strings_.cursorAddress, row, column);
   if (row_ < 0) {
     return best;
   }
@@ -79,12 +90,15 @@ std::string CellWriter::Move(int row, int column) const {
   if (row == row_) {
     downs.push_back({"", from});
   } else {
-    if (row == row_ + 1 && row < strings_.rows) {
-      downs.push_back({"\n", strings_.lineFeedKeepsColumn ? from : 0});
+    // The entry's step down; a line feed, where that is it, may also return the carriage.
+    if (row == row_ + 1 && row < strings_.rows && !strings_.cursorDownOne.empty()) {
+      const bool lineFeed = strings_.cursorDownOne == "\n";
+      downs.push_back(
+          {strings_.cursorDownOne, lineFeed && !strings_.lineFeedKeepsColumn ? 0 : from});
     }
     const std::string& vertical = row > row_ ? strings_.cursorDown : strings_.cursorUp;
-    downs.push_back({Filled(vertical, row > row_ ? row - row_ : row_ - row), from});
-    downs.push_back({Filled(strings_.rowAddress, row), from});
+    downs.push_back({Fill(vertical, row > row_ ? row - row_ : row_ - row), from});
+    downs.push_back({Fill(strings_.rowAddress, row), from});
   }
   for (const Step& down : downs) {
     if (down.bytes.empty() && row != row_) {
@@ -99,29 +113,59 @@ std::string CellWriter::Move(int row, int column) const {
   return best;
 }
 
-// The ways from `from` (-1 unknown) to `column` on one row; empty strings where there is none,
-// but for the first, which is the empty way when the cursor is there already.
+namespace {
+
+// `step` `count` times, where that is short enough to be worth a look; empty otherwise.
+std::string Repeated(const std::string& step, int count) {
+  constexpr std::size_t kLongest = 32;
+  if (step.empty() || count <= 0 || step.size() * static_cast<std::size_t>(count) > kLongest) {
+    return {};
+  }
+  std::string steps;
+  for (int i = 0; i < count; ++i) {
+    steps += step;
+  }
+  return steps;
+}
+
+}  // namespace
+
+// The ways from `from` (-1 unknown) to `column` on one row that the terminal has; the first is
+// the empty way when the cursor is there already. Each reaches the column exactly: a terminal
+// without a step right of a count steps one cell at a time, or is given the address.
 std::vector<std::string> CellWriter::Along(int from, int column) const {
   std::vector<std::string> ways;
   if (from == column) {
     ways.push_back("");
     return ways;
   }
-  ways.push_back("\r" + (column == 0 ? std::string() : Filled(strings_.cursorRight, column)));
-  if (const std::string address = Filled(strings_.columnAddress, column); !address.empty()) {
+  if (column == 0) {
+    ways.push_back("\r");
+  } else {
+    if (std::string right = Fill(strings_.cursorRight, column); !right.empty()) {
+      ways.push_back("\r" + right);
+    }
+    if (std::string steps = Repeated(strings_.cursorRightOne, column); !steps.empty()) {
+      ways.push_back("\r" + steps);
+    }
+  }
+  if (const std::string address = Fill(strings_.columnAddress, column); !address.empty()) {
     ways.push_back(address);
   }
   if (from >= 0 && column > from) {
-    if (std::string right = Filled(strings_.cursorRight, column - from); !right.empty()) {
+    if (std::string right = Fill(strings_.cursorRight, column - from); !right.empty()) {
       ways.push_back(right);
+    }
+    if (std::string steps = Repeated(strings_.cursorRightOne, column - from); !steps.empty()) {
+      ways.push_back(steps);
     }
   }
   if (from >= 0 && column < from) {
-    if (std::string left = Filled(strings_.cursorLeft, from - column); !left.empty()) {
+    if (std::string left = Fill(strings_.cursorLeft, from - column); !left.empty()) {
       ways.push_back(left);
     }
-    if (from - column == 1 && !strings_.cursorLeftOne.empty()) {
-      ways.push_back(strings_.cursorLeftOne);
+    if (std::string steps = Repeated(strings_.cursorLeftOne, from - column); !steps.empty()) {
+      ways.push_back(steps);
     }
   }
   return ways;
@@ -225,11 +269,11 @@ bool CellWriter::Erase(int row, int column, int count, const Drawn& blank, bool 
   }
   std::string erase = toLineEnd ? strings_.clearToLineEnd : std::string();
   if (erase.empty()) {
-    erase = Filled(strings_.eraseCharacters, count);
+    erase = Fill(strings_.eraseCharacters, count);
   }
   // An erase leaves the cursor where it starts, so the next cell costs a move the blanks would
   // not have needed; a move of the same kind is counted against it.
-  const std::size_t after = toLineEnd ? 0 : Filled(strings_.cursorRight, count).size();
+  const std::size_t after = toLineEnd ? 0 : Fill(strings_.cursorRight, count).size();
   if (erase.empty() || erase.size() + after >= static_cast<std::size_t>(count)) {
     return false;
   }

@@ -5,19 +5,23 @@
 #include <string_view>
 #include <vector>
 
+#include "terminal/padding.h"
 #include "terminal/palette.h"
 
 namespace duo {
 
-// The terminal's own sequences the cells are drawn with, from its terminfo description.
-// Parameterised ones are terminfo strings, filled in with tiparm.
+// The terminal's own sequences the cells are drawn with, from its terminfo description, delay
+// markers and all. Parameterised ones are terminfo strings, filled in with tiparm; every string
+// goes out through the padding rules.
 struct TerminalStrings {
   std::string cursorAddress;          // cup: row, column
   std::string columnAddress;          // hpa: column; may be empty
   std::string cursorRight;            // cuf: count; may be empty
+  std::string cursorRightOne;         // cuf1; may be empty
   std::string cursorLeft;             // cub: count; may be empty
   std::string cursorLeftOne;          // cub1; may be empty
   std::string cursorDown;             // cud: count; may be empty
+  std::string cursorDownOne;          // cud1; may be empty
   std::string cursorUp;               // cuu: count; may be empty
   std::string rowAddress;             // vpa: row; may be empty
   bool lineFeedKeepsColumn = false;   // the terminal's modes send a line feed as it is
@@ -35,6 +39,7 @@ struct TerminalStrings {
   bool wrapsAfterLastColumn = false;  // xenl: the wrap waits for the next character
   int rows = 0;                       // the terminal's size, for its bottom right corner
   int columns = 0;
+  PaddingRules padding;
 };
 
 // What one cell looks like on the terminal: a blank shows only its background (or its reverse
@@ -89,6 +94,7 @@ class CellWriter {
     bool bold = false;
     bool reverse = false;
   };
+  std::string Fill(const std::string& capability, int first = 0, int second = 0) const;
   std::string Move(int row, int column) const;
   std::vector<std::string> Along(int from, int column) const;
   void SetPen(const Drawn& cell);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "charset/glyphs.h"
 #include "system/signals.h"
@@ -29,9 +30,11 @@ TerminalStrings ReadTerminalStrings() {
   strings.cursorAddress = Capability("cup");
   strings.columnAddress = Capability("hpa");
   strings.cursorRight = Capability("cuf");
+  strings.cursorRightOne = Capability("cuf1");
   strings.cursorLeft = Capability("cub");
   strings.cursorLeftOne = Capability("cub1");
   strings.cursorDown = Capability("cud");
+  strings.cursorDownOne = Capability("cud1");
   strings.cursorUp = Capability("cuu");
   strings.rowAddress = Capability("vpa");
   strings.saveCursor = Capability("sc");
@@ -46,6 +49,7 @@ TerminalStrings ReadTerminalStrings() {
   strings.backColourErase = tigetflag("bce") > 0;
   strings.autoMargin = tigetflag("am") > 0;
   strings.wrapsAfterLastColumn = tigetflag("xenl") > 0;
+  strings.padding = TerminalPadding();
   return strings;
 }
 
@@ -135,6 +139,7 @@ void CursesDisplay::Open() {
   title_.WriteTo(fileno(out_));
   open_ = true;
   hungUp_ = false;
+  suspended_ = false;
   cbreak();  // not raw(): Ctrl-C and Ctrl-Z must still send their signals
   noecho();
   nonl();
@@ -154,9 +159,11 @@ void CursesDisplay::Close() {
     return;
   }
   open_ = false;
+  // Ended while stopped: the terminal is the shell's already, as endwin left it.
+  const bool withShell = std::exchange(suspended_, false);
   // After a hang-up or an ending signal nothing more goes through curses: the terminal may take
   // nothing, and a write to it must not hold the end up.
-  if (!hungUp_ && !OutputDiverted()) {
+  if (!withShell && !hungUp_ && !OutputDiverted()) {
     // The last screen whole, so that it reaches the terminal before it is given back: it is what
     // stays on a terminal without an alternate screen.
     clearok(curscr, TRUE);
@@ -165,11 +172,11 @@ void CursesDisplay::Close() {
     title_.PutBack();
   }
   // Also when an ending signal took the output away in the middle of the above.
-  const bool byHand = hungUp_ || OutputDiverted();
+  const bool byHand = !withShell && (hungUp_ || OutputDiverted());
   if (byHand && haveModes_) {
-    // With the cursor left on the last row, as curses leaves it, for the shell's prompt.
-    ArmHandReset(modes_,
-                 CursorToLastRow(LINES) + TerminalResetSequence() + title_.PutBackSequence());
+    // With the cursor left on the last row, as curses leaves it, for the shell's prompt; the
+    // title's put-back stays armed on its own.
+    ArmHandReset(modes_, CursorToLastRow(LINES) + TerminalResetSequence());
   }
   DivertOnEnding(-1);
   delscreen(screen_);
@@ -186,10 +193,12 @@ void CursesDisplay::Suspend() {
   if (Taken()) {
     endwin();
     title_.PutBack();
+    suspended_ = true;
   }
 }
 
 void CursesDisplay::Resume() {
+  suspended_ = false;
   Repaint();  // the shell has drawn over everything
   if (Taken()) {
     title_.ShowAgain();

@@ -44,6 +44,9 @@ class CursesDisplay : public Display {
   // The terminal has gone, or must not be waited on: nothing more is drawn through curses, and
   // Close gives it back by hand.
   void HangUp() { hungUp_ = true; }
+  // The program ends while stopped: the shell has the terminal, as Suspend gave it, and Close
+  // writes nothing more to it.
+  void LeaveToShell() { hungUp_ = true; }
 
   // Open, and the terminal still there.
   bool Taken() const { return open_ && !hungUp_; }
@@ -75,7 +78,8 @@ class CursesDisplay : public Display {
   std::FILE* out_ = nullptr;  // curses' own descriptor of standard output
   bool open_ = false;
   bool hungUp_ = false;
-  termios modes_{};  // the terminal's modes before it was taken over
+  bool suspended_ = false;  // the terminal given to the shell by Suspend
+  termios modes_{};         // the terminal's modes before it was taken over
   bool haveModes_ = false;
   bool utf8_ = false;
   bool unicode_ = false;

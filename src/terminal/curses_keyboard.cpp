@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "system/signals.h"
+#include "terminal/terminfo.h"
 
 namespace duo {
 
@@ -24,12 +25,15 @@ Key CursesKeyboard::NextKey() {
     if (!display_.Taken()) {
       return {Key::Kind::End};
     }
-    if (next_ < end_) {
-      const std::optional<unsigned> input = Filter().Take(bytes_[next_++]);
-      if (!input || !display_.Fits()) {
+    if (const std::optional<unsigned> input = Filter().Pop()) {
+      if (!display_.Fits()) {
         continue;
       }
       return DecodeKey(*input);
+    }
+    if (next_ < end_) {
+      Filter().Push(bytes_[next_++]);
+      continue;
     }
     const Wait wait = WaitForInput();
     if (wait == Wait::Ended) {
@@ -53,14 +57,14 @@ void CursesKeyboard::DropTypedKeys() {
 
 InputFilter& CursesKeyboard::Filter() {
   if (!filter_) {
-    filter_.emplace(display_.Utf8());
+    filter_.emplace(display_.Utf8(), KeyStrings());
   }
   return *filter_;
 }
 
 CursesKeyboard::Wait CursesKeyboard::WaitForInput() {
-  // The rest of a sequence or of a character is waited for a moment only: a lone ESC is the
-  // Escape key, and must not eat the key typed after it.
+  // The rest of a sequence, of a key string or of a character is waited for a moment only: a
+  // lone ESC is the Escape key, and must not eat the key typed after it.
   const int timeout = Filter().Pending() ? kSequencePauseMs : -1;
   pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
   const int ready = poll(watched, 2, timeout);

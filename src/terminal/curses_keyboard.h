@@ -6,7 +6,7 @@
 
 #include "console/ports.h"
 #include "terminal/curses_display.h"
-#include "terminal/key_decoder.h"
+#include "terminal/input_filter.h"
 #include "terminal/signal_responder.h"
 
 namespace duo {
@@ -30,7 +30,8 @@ class CursesKeyboard : public Keyboard {
 
   SignalResponder& responder_;
   CursesDisplay& display_;
-  std::optional<InputFilter> filter_;       // made once the terminal is set up, from its locale
+  // Made once the terminal is set up, from its locale and its description's key strings.
+  std::optional<InputFilter> filter_;
   std::array<unsigned char, 256> bytes_{};  // the last read, taken from `next_` up to `end_`
   std::size_t next_ = 0;
   std::size_t end_ = 0;

@@ -20,6 +20,9 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 termios gModes{};
 std::array<char, 256> gSequence{};
 std::size_t gLength = 0;
+std::atomic<bool> gTitleArmed{false};
+std::array<char, 64> gTitle{};
+std::size_t gTitleLength = 0;
 int gOut = -1;  // a descriptor of the terminal's own for writes that never block
 
 constexpr int kWriteTries = 5;
@@ -73,6 +76,14 @@ void ArmHandReset(const termios& modes, std::string_view sequence) {
 
 void DisarmHandReset() {
   gArmed = false;
+  gTitleArmed = false;
+}
+
+void ArmTitlePutBack(std::string_view putBack) {
+  gTitleArmed = false;
+  gTitleLength = std::min(putBack.size(), gTitle.size());
+  std::memcpy(gTitle.data(), putBack.data(), gTitleLength);
+  gTitleArmed = gTitleLength > 0;
 }
 
 void HandReset() {
@@ -92,6 +103,9 @@ void HandReset() {
     fcntl(gOut, F_SETFL, flags | O_NONBLOCK);
   }
   WriteBounded(gOut, gSequence.data(), gLength);
+  if (gTitleArmed) {
+    WriteBounded(gOut, gTitle.data(), gTitleLength);
+  }
   if (flags >= 0) {
     fcntl(gOut, F_SETFL, flags);
   }

@@ -14,10 +14,14 @@ namespace duo {
 // alternate screen, shows the cursor, resets the attributes and puts the keypad back.
 void ArmHandReset(const termios& modes, std::string_view sequence);
 void DisarmHandReset();
+// What puts the terminal's own title back while the game's is shown (the title stack's pop),
+// written after the sequence; empty while the terminal shows its own. Kept apart from the
+// sequence since it changes with every stop and every title; disarming clears it.
+void ArmTitlePutBack(std::string_view putBack);
 
-// Puts the modes back and writes the sequence, when armed. Async-signal-safe; the writes never
-// block for ever (a terminal that takes nothing for a while is given up on) and errors are
-// ignored, since the terminal may be gone.
+// Puts the modes back and writes the sequence and the title's put-back, when armed.
+// Async-signal-safe; the writes never block for ever (a terminal that takes nothing for a while is
+// given up on) and errors are ignored, since the terminal may be gone.
 void HandReset();
 
 // The sequence for a terminal whose terminfo entry could not be read: the common ANSI forms.

@@ -1,5 +1,7 @@
 #include "terminal/key_decoder.h"
 
+#include <utility>
+
 namespace duo {
 namespace {
 
@@ -15,6 +17,8 @@ constexpr unsigned kC1First = 0x80;
 constexpr unsigned kC1Last = 0x9F;
 constexpr unsigned kStringTerminator = 0x9C;
 constexpr int kX10ReportBytes = 3;  // button, column and row after ESC [ M
+// Each of them is 32 and more: a control byte among them ends the report as none.
+constexpr unsigned kLeastReportByte = 0x20;
 
 }  // namespace
 
@@ -31,25 +35,33 @@ Key DecodeKey(unsigned c) {
   return {Key::Kind::Other};
 }
 
-std::optional<unsigned> InputFilter::Take(unsigned byte) {
+SequenceFilter::Outcome SequenceFilter::Take(unsigned byte) {
   if (rawLeft_ > 0) {
-    --rawLeft_;
-    return std::nullopt;
+    raw_ += static_cast<char>(byte);
+    if (byte < kLeastReportByte) {
+      rawLeft_ = 0;
+      return {std::nullopt, std::exchange(raw_, std::string())};
+    }
+    if (--rawLeft_ == 0) {
+      raw_.clear();
+    }
+    return {};
   }
   const std::optional<unsigned> c = utf8_ ? Assemble(byte) : byte;
   if (!c || Swallows(*c)) {
-    return std::nullopt;
+    return {};
   }
-  return c;
+  return {c, {}};
 }
 
-void InputFilter::Interrupt() {
+std::string SequenceFilter::Interrupt() {
   state_ = State::Idle;
   rawLeft_ = 0;
   needed_ = 0;
+  return std::exchange(raw_, std::string());
 }
 
-std::optional<unsigned> InputFilter::Assemble(unsigned byte) {
+std::optional<unsigned> SequenceFilter::Assemble(unsigned byte) {
   if (needed_ > 0) {
     if ((byte & 0xC0) == 0x80) {
       partial_ = (partial_ << 6) | (byte & 0x3F);
@@ -79,7 +91,7 @@ std::optional<unsigned> InputFilter::Assemble(unsigned byte) {
   return std::nullopt;  // a lead byte waits for the rest; any other byte is dropped alone
 }
 
-InputFilter::State InputFilter::AfterEscape(unsigned c) {
+SequenceFilter::State SequenceFilter::AfterEscape(unsigned c) {
   switch (c) {
     case '[':
       return State::CsiStart;
@@ -98,7 +110,7 @@ InputFilter::State InputFilter::AfterEscape(unsigned c) {
   }
 }
 
-InputFilter::State InputFilter::AfterC1(unsigned c) {
+SequenceFilter::State SequenceFilter::AfterC1(unsigned c) {
   switch (c) {
     case 0x9B:
       return State::CsiStart;
@@ -115,7 +127,7 @@ InputFilter::State InputFilter::AfterC1(unsigned c) {
   }
 }
 
-bool InputFilter::Swallows(unsigned c) {
+bool SequenceFilter::Swallows(unsigned c) {
   switch (state_) {
     case State::Idle:
       if (c == kEscape) {
@@ -131,6 +143,10 @@ bool InputFilter::Swallows(unsigned c) {
       state_ = AfterEscape(c);
       return true;
     case State::CsiStart:
+      if (c == '[') {
+        state_ = State::ConsoleKey;  // the Linux console's F1 to F5: ESC [ [ A to E
+        return true;
+      }
       if (c == 'M') {
         state_ = State::Idle;
         rawLeft_ = kX10ReportBytes;
@@ -145,6 +161,7 @@ bool InputFilter::Swallows(unsigned c) {
       state_ = State::Idle;
       return c >= 0x40 && c <= 0x7E;  // the final byte; anything else breaks the sequence off
     case State::Ss3:
+    case State::ConsoleKey:
       state_ = State::Idle;
       return true;
     case State::String:

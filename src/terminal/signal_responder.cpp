@@ -20,9 +20,13 @@ void SignalResponder::Respond() {
   }
   if (news.suspend) {
     display_.Suspend();
-    StopForShell();
-    // The continue that brought the program back is answered by the repaint that follows; an
-    // ending signal taken meanwhile stays recorded for the next look.
+    // An ending signal sent to the stopped program (the shell's kill sends it with a continue)
+    // ends it at once, with the terminal left to the shell, which has it already.
+    if (const int ending = StopForShell(); ending != 0) {
+      display_.LeaveToShell();
+      throw SessionEnd{kSignalStatusBase + ending};
+    }
+    // The continue that brought the program back is answered by the repaint that follows.
     TakeSignalNews();
     display_.Resume();  // measures the terminal too, in case it was resized meanwhile
   } else if (news.repaint) {

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string_view>
+#include <utility>
 
 namespace duo {
 namespace {
@@ -63,8 +65,46 @@ std::optional<std::string> CheckTerminal() {
   return CheckType(type);
 }
 
+PaddingRules TerminalPadding() {
+  PaddingRules rules;
+  const int paddingBaud = tigetnum("pb");
+  rules.baud = baudrate();
+  rules.plainDelays = tigetflag("xon") <= 0 && paddingBaud > 0 && rules.baud >= paddingBaud;
+  const std::string pad = Capability("pad");
+  rules.padCharacter = pad.empty() ? '\0' : pad[0];
+  rules.canPad = tigetflag("npc") <= 0;
+  return rules;
+}
+
+std::string Output(const char* name, int first, int second) {
+  return Padded(Filled(Capability(name), first, second), TerminalPadding());
+}
+
+std::vector<std::string> KeyStrings() {
+  std::vector<std::string> keys;
+  auto add = [&](const char* name) {
+    if (name != nullptr && name[0] == 'k') {
+      if (std::string key = Capability(name); !key.empty()) {
+        keys.push_back(std::move(key));
+      }
+    }
+  };
+  for (int i = 0; strnames[i] != nullptr; ++i) {
+    if (std::string_view(strnames[i]) != "kmous") {  // a mouse report follows it
+      add(strnames[i]);
+    }
+  }
+  // The extended names come after the booleans' and the numbers', in that order.
+  const TERMTYPE& type = cur_term->type;
+  const int first = type.ext_Booleans + type.ext_Numbers;
+  for (int i = 0; i < type.ext_Strings; ++i) {
+    add(type.ext_Names[first + i]);
+  }
+  return keys;
+}
+
 std::string TerminalResetSequence() {
-  return Capability("rmcup") + Capability("cnorm") + Capability("sgr0") + Capability("rmkx");
+  return Output("rmcup") + Output("cnorm") + Output("sgr0") + Output("rmkx");
 }
 
 std::string Filled(const std::string& capability, int first, int second) {
@@ -76,7 +116,7 @@ std::string Filled(const std::string& capability, int first, int second) {
 }
 
 std::string CursorToLastRow(int rows) {
-  return rows > 0 ? Filled(Capability("cup"), rows - 1, 0) : std::string();
+  return rows > 0 ? Output("cup", rows - 1, 0) : std::string();
 }
 
 }  // namespace duo

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "terminal/padding.h"
 
 namespace duo {
 
@@ -8,8 +11,21 @@ namespace duo {
 // the terminal has none. Needs the terminal to have been set up.
 std::string Capability(const char* name);
 
-// `capability` with its parameters filled in (tiparm); empty for an empty one.
+// The current terminal's padding rules (xon, pb, pad, npc and the line's speed). Needs curses to
+// have set the terminal up.
+PaddingRules TerminalPadding();
+
+// The current terminal's string capability `name` with its parameters filled in and its delays
+// made by the padding rules: what goes out for it. Needs curses to have set the terminal up.
+std::string Output(const char* name, int first = 0, int second = 0);
+
+// `capability` with its parameters filled in (tiparm), delay markers and all; empty for an empty
+// one.
 std::string Filled(const std::string& capability, int first = 0, int second = 0);
+
+// The current terminal's key strings: every k* string capability it has, standard or extended.
+// Needs the terminal to have been set up.
+std::vector<std::string> KeyStrings();
 
 // The current terminal's sequence that leaves the alternate screen, shows the cursor, resets the
 // colours and attributes and puts the keypad back in its normal mode; what the terminal is given

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "play/deal_log.h"
+#include "terminal/hand_reset.h"
 #include "terminal/terminal_output.h"
 #include "terminal/terminfo.h"
 
@@ -50,9 +51,9 @@ TitleFacts ReadFacts() {
   TitleFacts facts;
   facts.term = term != nullptr ? term : "";
   facts.statusLine = tigetflag("hs") > 0;
-  facts.toStatusLine = Filled(Capability("tsl"), 0);
-  facts.fromStatusLine = Capability("fsl");
-  facts.disableStatusLine = Capability("dsl");
+  facts.toStatusLine = Output("tsl", 0);
+  facts.fromStatusLine = Output("fsl");
+  facts.disableStatusLine = Output("dsl");
   facts.xtermTitle = tigetflag("XT") > 0;
   return facts;
 }
@@ -90,6 +91,7 @@ void TerminalTitle::Show(std::uint32_t deal) {
 
 void TerminalTitle::PutBack() {
   if (ours_) {
+    ArmTitlePutBack({});
     WriteToTerminal(fd_, plan_.putBack);
     ours_ = false;
   }
@@ -109,6 +111,9 @@ void TerminalTitle::Write(const std::string& title) {
   std::string bytes = ours_ ? std::string() : plan_.save;
   bytes += plan_.start + title + plan_.end;
   ours_ = true;
+  // Before the push goes out: a fatal signal from here on pops it. A pop with nothing pushed
+  // leaves the title as it is.
+  ArmTitlePutBack(plan_.putBack);
   WriteToTerminal(fd_, bytes);
   title_ = title;
 }

@@ -27,7 +27,8 @@ struct TitlePlan {
 
 TitlePlan PlanTitle(const TitleFacts& facts);
 
-// The terminal's title while the game runs, and the one it had put back after. Writes straight
+// The terminal's title while the game runs, and the one it had put back after; while the game's
+// is shown, the hand reset is armed to put the terminal's own back. Writes straight
 // to the terminal: curses has flushed all it draws by the time these are called, which is
 // between two updates.
 class TerminalTitle {
@@ -41,8 +42,6 @@ class TerminalTitle {
   void PutBack();
   // The terminal is the game's again: the title saved anew and the last one shown again.
   void ShowAgain();
-  // What PutBack would write now, for a terminal given back without curses.
-  std::string PutBackSequence() const { return ours_ ? plan_.putBack : std::string(); }
 
  private:
   void Write(const std::string& title);

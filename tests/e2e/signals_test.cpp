@@ -133,6 +133,107 @@ INSTANTIATE_TEST_SUITE_P(
                     SignalCase{"AlarmDuringSweep", Moment::DuringSweep, nullptr, SIGALRM}),
     [](const testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
 
+struct StoppedCase {
+  const char* name;
+  int signal;
+  // The shell continues a job it sends TERM or HUP itself, and its wait may still see the job
+  // stopped a moment after: it waits again. Any other signal waits for the continue of fg.
+  const char* then;
+};
+
+constexpr const char* kWaitAgainWhileStopped =
+    "while wait %1 2>/dev/null; s=$?; [ $s -eq 148 ]; do sleep 0.05; done";
+
+void PrintTo(const StoppedCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class EndingWhileStopped : public testing::TestWithParam<StoppedCase> {};
+
+// The shell's kill sends TERM or HUP to a stopped job with a continue: the game ends at once,
+// before any key, and leaves the shell's screen as it is. Any other ending signal waits, as the
+// shell leaves it, for the continue of fg, and ends the game there.
+TEST_P(EndingWhileStopped, EndsAtOnceWithItsStatus) {
+  const StoppedCase& c = GetParam();
+  GameTerminal terminal;
+  Play play(terminal);
+  ASSERT_TRUE(ReachFirstQuestion(play));
+  terminal.tmux().SendKeys({"C-z"});
+  ASSERT_EQ(terminal.WaitForStatus(), 128 + SIGTSTP);
+  ASSERT_TRUE(terminal.ShellRestored());
+  const std::optional<int> pid = terminal.GamePid();
+  ASSERT_TRUE(pid);
+  terminal.RemoveFile("status");
+  const std::string status = terminal.directory() + "/status";
+  terminal.Shell("kill -" + std::to_string(c.signal) + " %1; " + c.then + "; echo $s > " + status +
+                 ".new; mv " + status + ".new " + status + "; echo STOPPED-JOB-ENDED");
+  const std::optional<int> ended = terminal.WaitForStatus();
+  if (!ended) {
+    kill(*pid, SIGKILL);
+  }
+  EXPECT_EQ(ended, 128 + c.signal) << DescribeGrid(terminal.Capture().grid);
+  Snapshot shot;
+  EXPECT_TRUE(terminal.WaitFor(
+      [](const Snapshot& s) { return s.raw.find("STOPPED-JOB-ENDED\n$ ") != std::string::npos; },
+      &shot))
+      << DescribeGrid(shot.grid);
+  EXPECT_FALSE(shot.alternateScreen);
+  EXPECT_TRUE(shot.cursorVisible);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnyEndingSignal, EndingWhileStopped,
+                         testing::Values(StoppedCase{"Term", SIGTERM, kWaitAgainWhileStopped},
+                                         StoppedCase{"HangUp", SIGHUP, kWaitAgainWhileStopped},
+                                         StoppedCase{"Interrupt", SIGINT, "fg >/dev/null; s=$?"},
+                                         StoppedCase{"Quit", SIGQUIT, "fg >/dev/null; s=$?"}),
+                         [](const testing::TestParamInfo<StoppedCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+struct FatalTitleCase {
+  const char* name;
+  const char* term;
+  int signal;
+};
+
+void PrintTo(const FatalTitleCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class FatalSignalTitle : public testing::TestWithParam<FatalTitleCase> {};
+
+// The deal's title was pushed over the terminal's own: a signal that kills the game pops it too.
+TEST_P(FatalSignalTitle, TheTerminalsOwnTitleComesBack) {
+  const FatalTitleCase& c = GetParam();
+  GameTerminal terminal({.term = c.term});
+  ASSERT_TRUE(terminal.WaitFor(
+      [](const Snapshot& s) { return RowText(s.grid, 10).find("DUO-DROP") != std::string::npos; }));
+  const std::string shellTitle = terminal.tmux().PaneTitle();
+  ASSERT_EQ(shellTitle.find("DUO-DROP"), std::string::npos);
+  terminal.Type("n\r");
+  ASSERT_TRUE(terminal.WaitFor([&](const Snapshot&) {
+    return terminal.tmux().PaneTitle().starts_with("DUO-DROP - deal ");
+  }));
+  const std::optional<int> pid = terminal.GamePid();
+  ASSERT_TRUE(pid);
+  ASSERT_EQ(kill(*pid, c.signal), 0);
+  EXPECT_EQ(terminal.WaitForStatus(), 128 + c.signal);
+  EXPECT_TRUE(terminal.ShellRestored());
+  EXPECT_TRUE(terminal.WaitFor([&](const Snapshot&) {
+    return terminal.tmux().PaneTitle() == shellTitle;
+  })) << "the title is "
+      << terminal.tmux().PaneTitle();
+}
+
+INSTANTIATE_TEST_SUITE_P(UnderTmuxAndScreen, FatalSignalTitle,
+                         testing::Values(FatalTitleCase{"User1Tmux", "tmux-256color", SIGUSR1},
+                                         FatalTitleCase{"SegvTmux", "tmux-256color", SIGSEGV},
+                                         FatalTitleCase{"AlarmScreen", "screen", SIGALRM},
+                                         FatalTitleCase{"SegvScreen", "screen", SIGSEGV}),
+                         [](const testing::TestParamInfo<FatalTitleCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 // A copy of the entry whose first extended capability name points far beyond the file: curses
 // reads wild memory while it sets the terminal up (in start_color), after it has changed the
 // terminal's modes.

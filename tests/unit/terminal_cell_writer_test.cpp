@@ -16,6 +16,7 @@ TerminalStrings Xterm() {
   s.cursorLeft = "\033[%p1%dD";
   s.cursorLeftOne = "\b";
   s.cursorDown = "\033[%p1%dB";
+  s.cursorDownOne = "\n";
   s.cursorUp = "\033[%p1%dA";
   s.rowAddress = "\033[%i%p1%dd";
   s.lineFeedKeepsColumn = true;
@@ -108,7 +109,7 @@ TEST(CellWriter, TheCursorTakesTheShortestWay) {
   // From row 19, column 26 (the cursor after the prompt's 'x').
   const Case cases[] = {
       {19, 26, ""},        {19, 27, "\033[1C"},   {19, 25, "\b"},  {19, 0, "\r"},
-      {19, 3, "\033[4G"},  {20, 26, "\n"},        {20, 0, "\n\r"}, {20, 24, "\n\033[2D"},
+      {19, 3, "\033[4G"},  {20, 26, "\n"},        {20, 0, "\n\r"}, {20, 24, "\n\b\b"},
       {24, 26, "\033[5B"}, {2, 11, "\033[3;12H"},
   };
   for (const Case& c : cases) {
@@ -116,6 +117,56 @@ TEST(CellWriter, TheCursorTakesTheShortestWay) {
     writer.MoveTo(c.row, c.column);
     EXPECT_EQ(writer.Take(), c.bytes) << c.row << "," << c.column;
   }
+}
+
+// A terminal with an address but no step right of a count (vt52, adm3a, sun, wy50): every move
+// reaches its column, by single steps where they are shorter than the address.
+TEST(CellWriter, WithoutACountedStepRightEveryMoveStillReachesItsColumn) {
+  TerminalStrings vt52;
+  vt52.cursorAddress = "\033Y%p1%' '%+%c%p2%' '%+%c";
+  vt52.cursorRightOne = "\033C";
+  vt52.cursorLeftOne = "\b";
+  vt52.rows = 24;
+  vt52.columns = 80;
+  TerminalStrings adm3a = vt52;
+  adm3a.cursorAddress = "\033=%p1%' '%+%c%p2%' '%+%c";
+  adm3a.cursorRightOne = "\f";
+  struct Case {
+    const TerminalStrings* strings;
+    int column;
+    const char* bytes;
+  };
+  // From row 19, column 26.
+  const Case cases[] = {
+      {&vt52, 27, "\033C"}, {&vt52, 28, "\033Y3<"}, {&vt52, 3, "\033Y3#"}, {&vt52, 0, "\r"},
+      {&vt52, 24, "\b\b"},  {&adm3a, 28, "\f\f"},   {&adm3a, 2, "\r\f\f"}, {&adm3a, 40, "\033=3H"},
+  };
+  for (const Case& c : cases) {
+    CellWriter writer = AfterPrompt(*c.strings);
+    writer.MoveTo(19, c.column);
+    EXPECT_EQ(writer.Take(), c.bytes) << c.column;
+  }
+}
+
+TEST(CellWriter, DelayMarkersAreNeverWritten) {
+  TerminalStrings vt100 = Xterm();
+  vt100.cursorAddress = "\033[%i%p1%d;%p2%dH$<5>";
+  vt100.columnAddress.clear();
+  vt100.cursorRightOne = "\033[C$<2>";
+  vt100.reverse = "\033[7m$<2>";
+  vt100.plain = "\033[m\017$<2>";
+  vt100.clearToLineEnd = "\033[K$<3>";
+  CellWriter writer = AfterPrompt(vt100);
+  writer.Put(9, 25, Drawn{Look{.reverse = true}, L'T'});
+  writer.Put(9, 26, Text(L'h', 7, 0));
+  writer.MoveTo(9, 28);
+  writer.Erase(9, 30, 50, Text(L' ', 7, 0), true);
+  EXPECT_EQ(writer.Take(),
+            "\033[10A\b"
+            "\033[7mT"
+            "\033[m\017\033[37;40mh"
+            "\033[C"
+            "\033[2C\033[K");
 }
 
 TEST(CellWriter, LineFeedsOnlyWhereTheyNeitherScrollNorReturn) {
@@ -135,6 +186,16 @@ TEST(CellWriter, LineFeedsOnlyWhereTheyNeitherScrollNorReturn) {
   EXPECT_EQ(bottom.Take(), "\033[1A");
   bottom.MoveTo(24, 0);  // one row down, onto the last row: a line feed is still safe
   EXPECT_EQ(bottom.Take(), "\n");
+}
+
+TEST(CellWriter, OneRowDownIsTheEntrysOwnStep) {
+  TerminalStrings cons25 = Xterm();
+  cons25.cursorDownOne = "\033[B";  // its line feed is no capability of the entry
+  CellWriter writer = AfterPrompt(cons25);
+  writer.MoveTo(20, 26);
+  EXPECT_EQ(writer.Take(), "\033[B");
+  writer.MoveTo(21, 0);
+  EXPECT_EQ(writer.Take(), "\033[B\r");
 }
 
 TEST(CellWriter, AfterTheLastColumnOnlyACarriageReturnOrAnAddressIsTrusted) {

@@ -2,7 +2,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "terminal/input_filter.h"
 #include "terminal/key_decoder.h"
 
 namespace duo {
@@ -36,24 +38,36 @@ TEST(TerminalKeys, DecodingTable) {
 }
 
 // What a run of bytes types, as the keyboard reads them: '|' in `stream` stands for a moment when
-// no further input was waiting.
-std::string Typed(const std::string& stream, bool utf8 = true) {
-  InputFilter filter(utf8);
-  std::string typed;
+// no further input was waiting, as does the end of the stream.
+std::string Typed(const std::string& stream, bool utf8 = true,
+                  const std::vector<std::string>& keys = {}) {
+  InputFilter filter(utf8, keys);
+  std::vector<unsigned> inputs;
+  auto collect = [&] {
+    while (const std::optional<unsigned> input = filter.Pop()) {
+      inputs.push_back(*input);
+    }
+  };
   for (char c : stream) {
     if (c == '|') {
       filter.Interrupt();
-      continue;
+    } else {
+      filter.Push(static_cast<unsigned char>(c));
     }
-    const std::optional<unsigned> input = filter.Take(static_cast<unsigned char>(c));
-    if (!input) {
-      continue;
-    }
-    const Key key = DecodeKey(*input);
+    collect();
+  }
+  filter.Interrupt();
+  collect();
+  EXPECT_FALSE(filter.Pending());
+  std::string typed;
+  for (unsigned input : inputs) {
+    const Key key = DecodeKey(input);
     if (key.kind == Key::Kind::Character) {
       typed += key.character;
     } else if (key.kind == Key::Kind::Enter) {
       typed += '\r';
+    } else if (key.kind == Key::Kind::Backspace) {
+      typed += '\b';
     } else if (key.kind == Key::Kind::Other) {
       typed += '?';  // typed, but as nothing the game takes
     }
@@ -85,6 +99,11 @@ TEST(TerminalKeys, WhatTheTerminalSendsBesidesKeysTypesNothing) {
       {"\x1b[<0;12;5My", "?y"},
       {"\x1b[<64;100;40my", "?y"},
       {"\x1b[32;10;5M1", "?1"},  // the decimal form (urxvt)
+      // A control byte is no part of an X10 report: what came of it was typed, as was what
+      // came after a pause.
+      {"\x1b[M4\r", "?4\r"},
+      {"\x1b[M4|5", "?45"},
+      {"\x1b[[A1\x1b[[E2", "?1?2"},  // the Linux console's F1 and F5
       // Strings up to BEL or ST, whatever they hold: a colour reply, a DCS, an APC, a PM.
       {"\x1b]11;rgb:0000/0000/0000\x07y", "?y"},
       {"\x1b]0;title 12\x1b\\y", "?y"},
@@ -124,6 +143,51 @@ TEST(TerminalKeys, WhatTheTerminalSendsBesidesKeysTypesNothing) {
   for (const Case& c : cases) {
     EXPECT_EQ(Typed(c.stream, c.utf8), c.typed)
         << testing::PrintToString(std::string(c.stream)) << (c.utf8 ? "" : " (8-bit)");
+  }
+}
+
+// The terminal's key strings come first: whatever their bytes, they type nothing, and neither
+// does the longest one that a pause or a following byte ends.
+TEST(TerminalKeys, TheTerminalsKeyStringsTypeNothing) {
+  const std::vector<std::string> keys = {
+      "\x01@\r",
+      "\x01"
+      "A\r",  // wy50 F1, F2
+      "\x1b?q",
+      "\x1b?M",  // vt52 keypad 1, Enter
+      "\x1b[M",
+      "\x1b[N",  // cons25 F1, F2
+      "\x1b[1",
+      "\x1b[11~",  // one key string the start of another
+      "\b",
+      "q\x1b",  // one byte, or a printable start: the generic rules'
+  };
+  struct Case {
+    const char* stream;
+    const char* typed;
+  };
+  const Case cases[] = {
+      {"\x01@\r5\r", "5\r"},
+      {"\x01"
+       "A\r",
+       ""},
+      {"\x1b?q4\r", "4\r"},
+      {"\x1b?M\x1b?q", ""},
+      {"\x1b[M4\r", "4\r"},
+      {"\x1b[N\x1b[M", ""},
+      {"\x01x", "?x"},
+      {"\x01@|5", "?@5"},
+      {"\x1b[1|5", "5"},
+      {"\x1b[11~5", "5"},
+      {"\x1b[12", "2"},
+      {"\x1b[A7", "?7"},
+      {"\b", "\b"},
+      {"q\x1b", "q?"},
+      {"\x1b|[", "?["},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Typed(c.stream, true, keys), c.typed)
+        << testing::PrintToString(std::string(c.stream));
   }
 }
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace duo::e2e {
+
+// The built program alone on a pseudo-terminal of 25 x 80, with TERM as given and the model's
+// time of day: nothing between it and the test translates a byte.
+class PtyGame {
+ public:
+  explicit PtyGame(const std::string& term);
+  ~PtyGame();
+  PtyGame(const PtyGame&) = delete;
+  PtyGame& operator=(const PtyGame&) = delete;
+
+  // Types `bytes` in one write.
+  void Write(std::string_view bytes);
+  // Hands what the program writes within `milliseconds` to `take`, piece by piece; false once
+  // its output has ended.
+  bool Read(int milliseconds, const std::function<void(std::string_view)>& take);
+  // The program has read everything typed so far.
+  bool InputTaken() const;
+  // The program's exit status once it has ended, within `seconds`.
+  std::optional<int> Wait(double seconds);
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;  // kept open to look at the input queue, and so that output never ends early
+  pid_t pid_ = -1;
+  std::string home_;
+};
+
+}  // namespace duo::e2e

@@ -1,0 +1,78 @@
+// Every key string of the terminal types that the program is known to meet, read from their
+// terminfo entries: alone, and in one write with a following digit and ENTER.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "terminal/input_filter.h"
+#include "terminal/key_decoder.h"
+#include "terminal/terminfo.h"
+
+// After the program's headers, whose names term.h's macros would rewrite.
+#include <curses.h>
+#include <term.h>
+
+namespace duo {
+namespace {
+
+constexpr const char* kTypes[] = {"xterm",  "xterm-256color", "screen", "tmux-256color", "linux",
+                                  "vt100",  "vt102",          "vt220",  "ansi",          "sun",
+                                  "cons25", "wy50",           "vt52",   "adm3a",         "rxvt",
+                                  "putty"};
+
+std::optional<std::vector<std::string>> EntryKeys(const char* type) {
+  int error = 0;
+  if (setupterm(type, STDOUT_FILENO, &error) != OK) {
+    return std::nullopt;
+  }
+  std::vector<std::string> keys = KeyStrings();
+  del_curterm(cur_term);
+  cur_term = nullptr;
+  return keys;
+}
+
+// What a claim can see: the characters, ENTER and BACKSPACE typed; other keys count for nothing.
+std::string Claimed(const std::string& bytes, const std::vector<std::string>& keys) {
+  InputFilter filter(true, keys);
+  for (char c : bytes) {
+    filter.Push(static_cast<unsigned char>(c));
+  }
+  filter.Interrupt();  // the end of the write: nothing more comes at once
+  std::string typed;
+  while (const std::optional<unsigned> input = filter.Pop()) {
+    const Key key = DecodeKey(*input);
+    if (key.kind == Key::Kind::Character) {
+      typed += key.character;
+    } else if (key.kind == Key::Kind::Enter) {
+      typed += '\r';
+    } else if (key.kind == Key::Kind::Backspace) {
+      typed += '\b';
+    }
+  }
+  return typed;
+}
+
+TEST(TerminalEntryKeys, EveryKeyStringTypesNothingAndLeavesTheClaim) {
+  for (const char* type : kTypes) {
+    const std::optional<std::vector<std::string>> keys = EntryKeys(type);
+    ASSERT_TRUE(keys) << type << ": no terminfo entry";
+    EXPECT_GT(keys->size(), 3u) << type;
+    for (const std::string& key : *keys) {
+      // A key that sends one ENTER or BACKSPACE byte (adm3a's down and left) is that key.
+      if (key.size() == 1 &&
+          DecodeKey(static_cast<unsigned char>(key[0])).kind != Key::Kind::Other) {
+        continue;
+      }
+      SCOPED_TRACE(testing::Message() << type << " " << testing::PrintToString(key));
+      EXPECT_EQ(Claimed(key, *keys), "");
+      EXPECT_EQ(Claimed(key + "4\r", *keys), "4\r");
+      EXPECT_EQ(Claimed(key + key + "13\r", *keys), "13\r");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace duo
