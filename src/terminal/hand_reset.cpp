@@ -82,7 +82,10 @@ void DisarmHandReset() {
 void ArmTitlePutBack(std::string_view putBack) {
   gTitleArmed = false;
   gTitleLength = std::min(putBack.size(), gTitle.size());
-  std::memcpy(gTitle.data(), putBack.data(), gTitleLength);
+  // An empty view may have no data at all, which memcpy must not be given.
+  if (gTitleLength > 0) {
+    std::memcpy(gTitle.data(), putBack.data(), gTitleLength);
+  }
   gTitleArmed = gTitleLength > 0;
 }
 
