@@ -136,13 +136,13 @@ INSTANTIATE_TEST_SUITE_P(
 struct StoppedCase {
   const char* name;
   int signal;
-  // The shell continues a job it sends TERM or HUP itself, and its wait may still see the job
-  // stopped a moment after: it waits again. Any other signal waits for the continue of fg.
+  // The shell continues a job it sends TERM or HUP itself: `wait -f` waits for the job's end
+  // (a plain wait may still see it stopped, and once the shell has told of the end it finds no
+  // job). Any other signal waits for the continue of fg.
   const char* then;
 };
 
-constexpr const char* kWaitAgainWhileStopped =
-    "while wait %1 2>/dev/null; s=$?; [ $s -eq 148 ]; do sleep 0.05; done";
+constexpr const char* kWaitForTheEnd = "wait -f %1; s=$?";
 
 void PrintTo(const StoppedCase& c, std::ostream* out) {
   *out << c.name;
@@ -182,8 +182,8 @@ TEST_P(EndingWhileStopped, EndsAtOnceWithItsStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AnyEndingSignal, EndingWhileStopped,
-                         testing::Values(StoppedCase{"Term", SIGTERM, kWaitAgainWhileStopped},
-                                         StoppedCase{"HangUp", SIGHUP, kWaitAgainWhileStopped},
+                         testing::Values(StoppedCase{"Term", SIGTERM, kWaitForTheEnd},
+                                         StoppedCase{"HangUp", SIGHUP, kWaitForTheEnd},
                                          StoppedCase{"Interrupt", SIGINT, "fg >/dev/null; s=$?"},
                                          StoppedCase{"Quit", SIGQUIT, "fg >/dev/null; s=$?"}),
                          [](const testing::TestParamInfo<StoppedCase>& info) {
