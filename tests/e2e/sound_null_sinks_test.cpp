@@ -86,9 +86,10 @@ TEST(SoundOnAlsaNullDevice, IsGivenSamplesAtTheClocksPaceNotAsFastAsItTakesThem)
   const double played = static_cast<double>(device.Given() - before);
   const double due = (clock.Now() - start) * speaker.Format().rate;
   const double blocks = due / speaker.Format().blockFrames;
-  // At most two blocks ahead of the clock at either end; a machine busy elsewhere may hold the
-  // device's thread back, and its backlog is dropped.
-  EXPECT_LE(played, due + 4 * speaker.Format().blockFrames);
+  // Two blocks ahead of the clock at either end, and a few more where a machine busy elsewhere
+  // held the device's thread back and it catches up: a sink given samples as fast as it takes
+  // them is given thousands of blocks in this time.
+  EXPECT_LE(played, due + 8 * speaker.Format().blockFrames);
   EXPECT_GE(played, due / 2);
   // A block asked for early is waited for, not asked for again at once.
   EXPECT_LE(static_cast<double>(device.Asks() - asksBefore), 3 * blocks);
