@@ -10,9 +10,7 @@
 namespace duo {
 
 HistoryRecorder::~HistoryRecorder() {
-  for (std::thread& flush : flushes_) {
-    flush.join();
-  }
+  JoinFlushes();
 }
 
 void HistoryRecorder::GameEnded(const DealRecord& record) {
@@ -25,10 +23,26 @@ void HistoryRecorder::Finish(const DealLog& log) {
       Append(record, true);
     }
   }
-  for (std::thread& flush : flushes_) {
-    flush.join();
+  JoinFlushes();
+}
+
+void HistoryRecorder::JoinFlushes() {
+  for (Flush& flush : flushes_) {
+    flush.thread.join();
   }
   flushes_.clear();
+}
+
+// A thread that has ended keeps its stack until it is joined: one a game would add up over a
+// long run. A flush still held by a slow disk is left for the next time, or the exit.
+void HistoryRecorder::JoinDoneFlushes() {
+  std::erase_if(flushes_, [](Flush& flush) {
+    if (!*flush.done) {
+      return false;
+    }
+    flush.thread.join();
+    return true;
+  });
 }
 
 std::optional<std::string> HistoryRecorder::Complaint() {
@@ -61,12 +75,18 @@ void HistoryRecorder::Append(const DealRecord& record, bool flushNow) {
 
 // The flushing thread takes no signal: they are the program's to answer, on its own threads.
 void HistoryRecorder::FlushBeside(const Appended& appended) {
+  JoinDoneFlushes();
   sigset_t all;
   sigset_t before;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &before);
   try {
-    flushes_.emplace_back([this, appended] { Keep(FlushAppended(*place_, appended)); });
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([this, appended, done] {
+      Keep(FlushAppended(*place_, appended));
+      *done = true;
+    });
+    flushes_.push_back({std::move(thread), std::move(done)});
   } catch (const std::exception&) {
     Keep(FlushAppended(*place_, appended));  // no thread to be had: flushed here, then
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -35,14 +37,22 @@ class HistoryRecorder : public GameRecorder {
   std::optional<std::string> Complaint();
 
  private:
+  // A flush on its own thread, and whether it has returned, so that it can be joined then.
+  struct Flush {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
+
   void Append(const DealRecord& record, bool flushNow);
   void FlushBeside(const Appended& appended);
+  void JoinDoneFlushes();
+  void JoinFlushes();
   void Keep(const std::optional<std::string>& problem);
 
   std::optional<HistoryPlace> place_;
   std::mutex mutex_;  // for problem_, which the flushes set too
   std::optional<std::string> problem_;
-  std::vector<std::thread> flushes_;
+  std::vector<Flush> flushes_;
 };
 
 }  // namespace duo

@@ -109,6 +109,33 @@ TEST_F(HistoryFile, ARecorderWritesEachGameOnceAndTheUnfinishedAtTheExit) {
   EXPECT_FALSE(contents.entries[1].winnable);
 }
 
+// The process's address space in kB: a flush thread that ended and was never joined keeps its
+// stack mapped, megabytes a game.
+long VirtualSize() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmSize:", 0) == 0) {
+      return std::stol(line.substr(7));
+    }
+  }
+  return -1;
+}
+
+TEST_F(HistoryFile, ALongRunKeepsNoThreadOfTheGamesBefore) {
+  HistoryRecorder recorder(place);
+  const DealRecord game{.deal = 7, .result = DealResult::Won};
+  recorder.GameEnded(game);
+  const long before = VirtualSize();
+  for (int i = 0; i < 40; ++i) {
+    usleep(20'000);  // a game's worth of time for its flush, which takes a millisecond or so
+    recorder.GameEnded(game);
+  }
+  EXPECT_LT(VirtualSize() - before, 8 * 1024 * 4);  // forty stacks would be 40 x 8 MB
+  recorder.Finish({});
+  EXPECT_EQ(ReadRecord(Contents()).entries.size(), 41u);
+}
+
 // Programs appending at the same moment: every line arrives whole, none lost.
 TEST_F(HistoryFile, ProgramsAppendingTogetherKeepEveryLineWhole) {
   constexpr int kPrograms = 8;
