@@ -131,7 +131,9 @@ TEST_F(HistoryFile, ALongRunKeepsNoThreadOfTheGamesBefore) {
     usleep(20'000);  // a game's worth of time for its flush, which takes a millisecond or so
     recorder.GameEnded(game);
   }
-  EXPECT_LT(VirtualSize() - before, 8 * 1024 * 4);  // forty stacks would be 40 x 8 MB
+  // Forty stacks would be 40 x 8 MB; the allocator's arena for a new thread (64 MB) and a flush
+  // or two still running stay well below half of that.
+  EXPECT_LT(VirtualSize() - before, 20 * 8 * 1024);
   recorder.Finish({});
   EXPECT_EQ(ReadRecord(Contents()).entries.size(), 41u);
 }
