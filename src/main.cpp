@@ -102,6 +102,8 @@ int Play(const duo::Options& options) {
     return 1;
   }
   duo::Terminal terminal({.ascii = options.ascii, .colour = options.colour});
+  duo::DealLog log;
+  RunRecord record(options);
   try {
     terminal.Open();
     // The terminal keeps the audio library's messages off the screen once it is open.
@@ -109,8 +111,6 @@ int Play(const duo::Options& options) {
         [&] { return duo::OpenSpeaker(terminal.clock(), terminal.display(), options.quiet); });
     duo::Console console(terminal.display(), terminal.keyboard(), speaker);
     int status = 0;
-    duo::DealLog log;
-    RunRecord record(options);
     try {
       status = duo::RunProgram(console, terminal.clock(), options.deal, log, record.recorder());
     } catch (const duo::SessionEnd& end) {
@@ -124,6 +124,8 @@ int Play(const duo::Options& options) {
   } catch (const std::exception& error) {
     terminal.Close();
     std::fprintf(stderr, "duo-drop: %s\n", error.what());
+    // The game it cut short is kept as not finished.
+    record.Close(log);
     return 1;
   }
 }
