@@ -11,16 +11,19 @@
 namespace duo {
 
 int ShowStatistics(std::FILE* out, std::FILE* err) {
-  std::string text;
-  if (auto place = HistoryPlaceOfUser()) {
-    HistoryText history = ReadHistory(place->file);
-    if (history.problem) {
-      std::fprintf(err, "duo-drop: %s\n", history.problem->c_str());
-      return 1;
-    }
-    text = std::move(history.text);
+  const auto place = HistoryPlaceOfUser();
+  if (!place) {
+    std::fprintf(err,
+                 "duo-drop: no record to read: neither XDG_STATE_HOME nor HOME names a "
+                 "directory\n");
+    return 1;
   }
-  const RecordContents contents = ReadRecord(text);
+  HistoryText history = ReadHistory(place->file);
+  if (history.problem) {
+    std::fprintf(err, "duo-drop: %s\n", history.problem->c_str());
+    return 1;
+  }
+  const RecordContents contents = ReadRecord(history.text);
   if (contents.skipped > 0) {
     std::fprintf(err, "duo-drop: %s\n", SkippedLinesText(contents.skipped).c_str());
   }

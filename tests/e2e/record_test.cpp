@@ -227,6 +227,12 @@ TEST(Record, StatsWithNoRecordAndWithAFailedWrite) {
   EXPECT_EQ(none.err, "");
   EXPECT_FALSE(std::filesystem::exists(state.path() + "/duo-drop")) << "reading makes nothing";
 
+  const Finished nowhere = RunWithoutTerminal({"XDG_STATE_HOME=", "HOME="}, {"--stats"});
+  EXPECT_EQ(nowhere.status, 1);
+  EXPECT_EQ(nowhere.out, "");
+  EXPECT_EQ(nowhere.err,
+            "duo-drop: no record to read: neither XDG_STATE_HOME nor HOME names a directory\n");
+
   state.Write("2026-12-20T10:00:00Z\t1\twon\twinnable\n");
   const Finished full = RunWithoutTerminal({state.Variable()}, {"--stats"}, "/dev/full");
   EXPECT_EQ(full.status, 1);
