@@ -88,9 +88,11 @@ var DuoRecord = (function () {
       return;
     }
     try {
+      // Another tab may have written since: the line is taken back wherever it stands.
       var text = stored();
-      if (text.slice(-record.left.length) === record.left) {
-        window.localStorage.setItem(kKey, text.slice(0, -record.left.length));
+      var at = text.lastIndexOf(record.left);
+      if (at >= 0 && (at === 0 || text[at - 1] === '\n')) {
+        window.localStorage.setItem(kKey, text.slice(0, at) + text.slice(at + record.left.length));
         record.unfinished = record.left;
       }
     } catch (error) {
