@@ -18,7 +18,9 @@ namespace {
 std::atomic<bool> gArmed{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 termios gModes{};
-std::array<char, 256> gSequence{};
+// Room for the reset with its padding: a delay of the slowest entries comes to hundreds of pad
+// characters at 38400 baud.
+std::array<char, 4096> gSequence{};
 std::size_t gLength = 0;
 std::atomic<bool> gTitleArmed{false};
 std::array<char, 64> gTitle{};
