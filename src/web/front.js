@@ -12,12 +12,18 @@ var DuoFront = (function () {
   var kAheadSeconds = 0.1;
   var kPumpMs = 10;
   var kRestartAheadSeconds = 0.02;
+  // Keys typed ahead of the game, at most, as a PC's keyboard buffer holds 15: those beyond are
+  // dropped, and the bell says so once, so that a burst of taps never queues minutes of refusals.
+  var kTypeAhead = 15;
+  // The pair question as the screen shows it, the cursor on its row.
+  var kPairQuestion = 'EVEN PAIR (Last number) ?';
 
   var front = {
     kOtherKey: kOtherKey,
     kBackspaceKey: kBackspaceKey,
     kEnterKey: kEnterKey,
     lineLimit: 255,
+    typeAhead: kTypeAhead,
     // Where the page stands, for tests and benchmarks to watch: keys given to the game, whether it
     // waits for one with none queued, pictures presented and when, whether the audio pump runs,
     // and the program's end with its deal lines.
@@ -27,19 +33,22 @@ var DuoFront = (function () {
     sink: null,
     // Told of what the program does, by page.js, picture.js and mirror.js.
     listeners: { present: [], screen: [], keyTaken: [], ended: [], sound: [], message: [],
-      bell: [] },
+      bell: [], keyAtEnd: [] },
+    // The running program's module, for the calls the page makes into it; set by page.js.
+    program: null,
   };
 
   var keys = [];
   var keyWaiter = null;
   var lineTaken = 0;  // the length of the line being typed, after the keys given to the game
+  var overflowRung = false;  // the bell has said that keys were dropped, since the queue was empty
   // The title: the game's own (with the deal number), then the page's notes, by kind.
   var titles = { base: 'DUO-DROP', notes: { focus: '', sound: '' } };
 
   function freshState() {
     return { keysTaken: 0, waitingForKey: false, presents: 0, lastPresentAt: 0,
       pumpRunning: false, ended: false, status: null,
-      dealLines: [] };
+      dealLines: [], keysDropped: 0 };
   }
   front.state = freshState();
 
@@ -107,8 +116,14 @@ var DuoFront = (function () {
   };
 
   // The address's parameters as the command line's arguments, in their order; others are the
-  // page's own business (or nobody's) and left out.
+  // page's own business (or nobody's) and left out. Read once for each address: the program asks
+  // for each argument in turn.
+  var addressArguments = { search: null, found: [] };
+
   front.arguments = function () {
+    if (addressArguments.search === window.location.search) {
+      return addressArguments.found;
+    }
     var found = [];
     new URLSearchParams(window.location.search).forEach(function (value, name) {
       if (name === 'deal') {
@@ -119,6 +134,7 @@ var DuoFront = (function () {
         found.push('--' + name);
       }
     });
+    addressArguments = { search: window.location.search, found: found };
     return found;
   };
 
@@ -173,9 +189,18 @@ var DuoFront = (function () {
 
   front.queueKey = function (code) {
     if (front.state.ended) {
+      tell('keyAtEnd', code);
       return;
     }
     front.startSound();
+    if (keys.length >= kTypeAhead) {
+      front.state.keysDropped += 1;
+      if (!overflowRung && front.program) {
+        overflowRung = true;
+        front.program._duo_web_type_ahead_full();
+      }
+      return;
+    }
     keys.push(code);
     if (keyWaiter) {
       var wakeUp = keyWaiter;
@@ -192,6 +217,9 @@ var DuoFront = (function () {
   };
 
   front.nextKey = function (wakeUp) {
+    if (!keys.length) {
+      overflowRung = false;
+    }
     if (keys.length) {
       wakeUp(giveKey(keys.shift()));
       return;
@@ -202,6 +230,23 @@ var DuoFront = (function () {
 
   front.dropKeys = function () {
     keys.length = 0;
+  };
+
+  // Whether the game asks for a pair now: a tap on a card answers only that question.
+  front.atPairQuestion = function () {
+    var cursor = screen.cursor;
+    return !front.state.ended && cursor !== null && cursor.visible &&
+      (screen.rows[cursor.row - 1] || '').indexOf(kPairQuestion) === 0;
+  };
+
+  // Types place `place`'s number and Enter, as the keys would, at the pair question only.
+  front.claimPlace = function (place) {
+    if (!front.atPairQuestion()) {
+      return false;
+    }
+    front.queueKey(front.codeOfCharacter(String(place)));
+    front.queueKey(kEnterKey);
+    return true;
   };
 
   // ---- Speaker
@@ -373,6 +418,8 @@ var DuoFront = (function () {
     keys.length = 0;
     keyWaiter = null;
     lineTaken = 0;
+    overflowRung = false;
+    front.program = null;
     screen = { rows: [], changed: [], cursor: null };
     front.state = freshState();
     titles.base = 'DUO-DROP';

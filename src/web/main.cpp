@@ -33,13 +33,13 @@ int main() {
   const duo::Options options = duo::web::PageOptions();
   duo::web::WebClock clock;
   duo::web::WebDisplay display(options.colour);
-  duo::web::WebKeyboard keyboard;
   std::unique_ptr<duo::Speaker> speaker;
   if (options.quiet) {
     speaker = std::make_unique<duo::SilentSpeaker>(clock, &display);
   } else {
     speaker = std::make_unique<duo::web::WebSpeaker>();
   }
+  duo::web::WebKeyboard keyboard(*speaker);
   duo::Console console(display, keyboard, *speaker);
   duo::DealLog log;
   duo::web::WebRecorder recorder;
