@@ -187,13 +187,14 @@ var DuoFront = (function () {
     return code;
   }
 
-  front.queueKey = function (code) {
+  // Queues a key; `text` for a key of text typed at once (a paste), which the line's limit bounds.
+  front.queueKey = function (code, text) {
     if (front.state.ended) {
       tell('keyAtEnd', code);
       return;
     }
     front.startSound();
-    if (keys.length >= kTypeAhead) {
+    if (keys.length >= kTypeAhead && !text) {
       front.state.keysDropped += 1;
       if (!overflowRung && front.program) {
         overflowRung = true;

@@ -3,11 +3,12 @@
 // first, so a new build served is played at once; without one the kept files play. A first
 // visit downloads each file once: the files are kept from the browser's own cache where the page
 // has just loaded them (the page itself by the address it came from), from the network only
-// where it has not.
+// where it has not. The page's small icon is the browser's own fetch (a favicon's), which a
+// worker can neither share nor see: it is left out.
 'use strict';
 
 const kCache = 'duo-drop-@VERSION@';
-const kFiles = ['manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
+const kFiles = ['manifest.webmanifest', 'icon-512.png', 'icon-maskable-512.png'];
 
 function keep(cache, address) {
   return fetch(new Request(address, { cache: 'force-cache' })).then((response) => {

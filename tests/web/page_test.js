@@ -52,7 +52,7 @@ test('after a first visit the page plays offline, and a new build served replace
     for (const name of fs.readdirSync(site)) {
       fs.copyFileSync(path.join(site, name), path.join(copy, name));
     }
-    const { server, url } = await serve(copy);
+    const { server, url, asked } = await serve(copy);
     const browser = await launch();
     try {
       const context = await browser.newContext();
@@ -60,14 +60,36 @@ test('after a first visit the page plays offline, and a new build served replace
       await page.goto(`${url}?deal=3`);
       await page.evaluate(() => navigator.serviceWorker.ready);
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+      // The worker keeps what the page loaded: a first visit asks for each file once.
+      const once = asked.filter((name, i) => asked.indexOf(name) === i);
+      assert.deepStrictEqual(asked, once, 'each file downloaded once on a first visit');
       await context.setOffline(true);
       await page.reload();
       await plays(page, 'offline');
       const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
       assert.strictEqual(manifest.display, 'standalone');
       assert.strictEqual(manifest.theme_color, '#000000');
-      assert.deepStrictEqual(manifest.icons.map((icon) => icon.sizes).sort(),
-        ['192x192', '512x512']);
+      assert.strictEqual(manifest.id, './');
+      assert.deepStrictEqual(manifest.icons.map((icon) => `${icon.sizes} ${icon.purpose}`).sort(),
+        ['192x192 any', '512x512 any', '512x512 maskable']);
+      // The install's icons are there offline, the maskable one its drawing inside the safe zone:
+      // its corners (outside the circle every mask keeps) are the page's black.
+      const corners = await page.evaluate(async (icons) => Promise.all(icons.map(async (icon) => {
+        const bitmap = await createImageBitmap(await (await fetch(icon.src)).blob());
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const context2d = canvas.getContext('2d');
+        context2d.drawImage(bitmap, 0, 0);
+        const size = bitmap.width;
+        const inset = Math.ceil(size * 0.15);  // just outside the safe circle, on its diagonal
+        const seen = [[inset, inset], [size - inset, inset], [inset, size - inset],
+          [size - inset, size - inset]].map(([x, y]) => [...context2d.getImageData(x, y, 1, 1)
+          .data].join(','));
+        return { purpose: icon.purpose, size, seen };
+      })), manifest.icons.filter((icon) => icon.sizes === '512x512'));
+      const maskable = corners.find((icon) => icon.purpose === 'maskable');
+      assert.strictEqual(maskable.size, 512);
+      assert.deepStrictEqual(new Set(maskable.seen), new Set(['0,0,0,255']),
+        'the maskable icon is black outside its safe zone');
 
       // A new build: another page and another worker.
       await context.setOffline(false);
