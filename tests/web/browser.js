@@ -17,7 +17,8 @@ const kTypes = {
 // base URL and the paths asked for, in order.
 function serve(dir) {
   const asked = [];
-  const server = http.createServer((request, response) => {
+  // Room for a long address (thousands of parameters), as a browser sends it.
+  const server = http.createServer({ maxHeaderSize: 1 << 20 }, (request, response) => {
     asked.push(new URL(request.url, 'http://localhost').pathname);
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const file = path.join(dir, name.endsWith('/') ? name + 'index.html' : name);

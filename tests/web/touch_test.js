@@ -12,20 +12,12 @@ const path = require('path');
 const test = require('node:test');
 const { withBrowser, options } = require('./browser');
 const { checkCanvas } = require('./screen_check');
+const { kDeal, kAnswers } = require('./deal_seven');
 
-const kDeal = 7;
-// Each step in the fakes' notation ('\r' ENTER, '\b' Backspace); `system` steps type their
-// first key through the system keyboard (insertText, or an input method's composition, committed
-// whole), the rest by taps.
-const kSteps = [
-  { keys: 'y\r' }, { keys: 'y\r' }, { keys: '7\b2\r' }, { keys: '2\r' },
-  { keys: 'x\r', system: true },  // not a number: "Redo from start"
-  { keys: '2\r', system: 'composed' },  // through an input method's composition
-  ...['\r', '\r', '\r', '\r', '6\r', '5\r', '4\r', '\r', '\r', '5\r', '4\r', '3\r', '\r',
-    '3\r', '\r', '\r', '4\r', '3\r', '2\r', '2\r', '\r', '3\r', '\r', '\r', '\r', '5\r', '\r', '\r',
-    '\r', '7\r', '\r', '\r', '\r'].map((keys) => ({ keys })),
-  { keys: 'n\r' },
-];
+// Each step's keys; `system` steps type their first key through the system keyboard
+// (insertText, or an input method's composition, committed whole), the rest by taps.
+const kSteps = kAnswers.map((keys, i) => ({ keys,
+  system: { 4: true, 5: 'composed' }[i] }));  // 'x' is not a number: "Redo from start"
 const kDevices = [
   { name: 'phone in portrait', viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
     insets: { top: 47, bottom: 34, left: 0, right: 0 }, tapCards: true, upright: true },
