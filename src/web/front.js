@@ -78,27 +78,40 @@ var DuoFront = (function () {
 
   // ---- Display
 
-  // The 720 x 400 picture as the program draws it; picture.js scales it onto the page's canvas.
-  var source = document.createElement('canvas');
-  source.width = 720;
-  source.height = 400;
-  var sourceContext = source.getContext('2d');
-  front.source = source;
-
-  // Copies the rectangle out of the program's memory (a small one for a blink, never the whole
-  // picture's 1.1 MB for a cell), keeps it in `source`, and hands it to picture.js.
+  // The device pixels the program puts on the page's canvas, scaled already; picture.js hands
+  // them to the canvas.
   front.present = function (heap, rgba, x, y, width, height) {
-    var rect = new Uint8ClampedArray(width * height * 4);
-    for (var row = 0; row < height; ++row) {
-      var from = rgba + ((y + row) * source.width + x) * 4;
-      rect.set(heap.subarray(from, from + width * 4), row * width * 4);
-    }
-    var image = new ImageData(rect, width, height);
-    sourceContext.putImageData(image, x, y);
+    front.heap = heap;
+    var image = new ImageData(new Uint8ClampedArray(heap.subarray(rgba, rgba + width * height * 4)),
+      width, height);
     front.state.presents += 1;
     front.state.lastPresentAt = performance.now();
     tell('present', { x: x, y: y, image: image });
   };
+
+  // The picture as the program draws it before scaling, 720 x 400, on a canvas of its own: for
+  // the tests to read, while the program runs and as it left the picture at its end.
+  var kSourceWidth = 720;
+  var kSourceHeight = 400;
+  var sourceAtEnd = null;
+
+  function sourceCanvas() {
+    var canvas = document.createElement('canvas');
+    canvas.width = kSourceWidth;
+    canvas.height = kSourceHeight;
+    var at = front.program && front.heap ? front.program._duo_web_picture_source() : 0;
+    if (at) {
+      var bytes = kSourceWidth * kSourceHeight * 4;
+      canvas.getContext('2d').putImageData(new ImageData(
+        new Uint8ClampedArray(front.heap.subarray(at, at + bytes)), kSourceWidth, kSourceHeight),
+      0, 0);
+    }
+    return canvas;
+  }
+
+  Object.defineProperty(front, 'source', { get: function () {
+    return sourceAtEnd || sourceCanvas();
+  } });
 
   // The screen's rows as text (trailing blanks left out) and its cursor, as the program shows them.
   var screen = { rows: [], changed: [], cursor: null };
@@ -152,6 +165,7 @@ var DuoFront = (function () {
   };
 
   front.programEnded = function (status, dealLines) {
+    sourceAtEnd = sourceCanvas();
     front.state.ended = true;
     front.state.status = status;
     front.state.dealLines = dealLines;
@@ -421,6 +435,7 @@ var DuoFront = (function () {
     lineTaken = 0;
     overflowRung = false;
     front.program = null;
+    sourceAtEnd = null;
     screen = { rows: [], changed: [], cursor: null };
     front.state = freshState();
     titles.base = 'DUO-DROP';

@@ -322,6 +322,7 @@
   function crashed(reason) {
     if (running) {
       front.state.ended = true;  // the keys go to Play again
+      front.program = null;  // nothing more is asked of a program that failed
       keysLive(false);
       DuoRecord.cutShort();
       problem('The game stopped on an error of its own (' + reason + '). Press Play again to ' +
