@@ -14,9 +14,9 @@ namespace duo::web {
 // The screen on the page, drawn by the shared rasterizer's Canvas and scaled by its
 // ScaledPicture to the page's canvas, device pixel for device pixel, as the window scales it; and
 // its rows as text for the page's spoken mirror. Only the cells whose look changed are drawn and
-// scaled again and put on the page, and only the rows that changed are sent as text. The picture holds no cursor: the page draws
-// the blinking underline over its cell itself (picture.js), so that a blink wakes neither the
-// program nor the picture.
+// scaled again and put on the page, and only the rows that changed are sent as text. The picture
+// holds no cursor: the page draws the blinking underline over its cell itself (picture.js), so that
+// a blink wakes neither the program nor the picture.
 class WebDisplay : public Display {
  public:
   // Without colour, card faces are in reverse video and everything else plain, as in a
