@@ -26,12 +26,17 @@ function row(name, measured, reference, unit, goal) {
   console.log([name, shown(measured), shown(reference), ratio.toFixed(4), goal].join('\t'));
 }
 
-// Milliseconds from the start of navigation to the first picture, in a fresh context each time.
-async function loadTimes(browser, url, ready, drawnAt) {
+// Milliseconds from the start of navigation to the first picture, in a fresh context each time,
+// the CPU slowed `throttle` times (Chromium's own emulation of a slower phone).
+async function loadTimes(browser, url, ready, drawnAt, throttle = 1) {
   const times = [];
   for (let i = 0; i < kLoads; ++i) {
     const context = await browser.newContext();
     const page = await context.newPage();
+    if (throttle > 1) {
+      const session = await context.newCDPSession(page);
+      await session.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+    }
     await page.goto(url);
     await page.waitForFunction(ready);
     times.push(await page.evaluate(drawnAt));
@@ -109,11 +114,14 @@ async function main() {
     const plainState = () => ({ presents: window.reference.presents,
       drawnAt: window.reference.drawnAt });
 
-    row('Web page: load to title screen vs a plain canvas page',
-      await loadTimes(browser, page.url, gameReady, () => duoDrop.state.lastPresentAt),
-      await loadTimes(browser, reference.url + 'reference.html', plainReady,
-        () => window.reference.drawnAt),
-      'ms', 'within a small factor');
+    for (const throttle of [1, 6]) {
+      row(`Web page: load to title screen vs a plain canvas page, CPU ${throttle} x slower`,
+        await loadTimes(browser, page.url, gameReady, () => duoDrop.state.lastPresentAt,
+          throttle),
+        await loadTimes(browser, reference.url + 'reference.html', plainReady,
+          () => window.reference.drawnAt, throttle),
+        'ms', 'at most 3');
+    }
     row('Web page: key event to changed canvas vs a plain page',
       await keyLatency(browser, page.url, gameReady, gameState),
       await keyLatency(browser, reference.url + 'reference.html', plainReady, plainState),

@@ -420,12 +420,14 @@
 
   // On a touch screen, keys hidden leave a way back beside the picture, and a tap on the picture
   // opens the system keyboard.
-  function setKeys(shown) {
+  function setKeys(shown, later) {
     showState(keysButton, shown);
     element('keys').style.display = shown ? 'contents' : 'none';
     controls.hidden = !shown;
     keysBack.hidden = shown || !coarse;
-    layout();
+    if (!later) {
+      layout();
+    }
   }
 
   keysButton.addEventListener('click', function () {
@@ -517,7 +519,8 @@
   function run() {
     front.reset();
     DuoRecord.reset();
-    showMessage('');
+    message.textContent = '';
+    message.hidden = true;
     runEnd.hidden = true;
     layout();
     running = true;
@@ -528,6 +531,18 @@
         started = true;
         front.program = program;
       },
+      // Served, the WebAssembly compiled while the page loaded (index.html's first script), and
+      // kept for the next run.
+      instantiateWasm: window.DuoWasm ? function (imports, done) {
+        window.DuoWasm.then(function (module) {
+          return WebAssembly.instantiate(module, imports).then(function (instance) {
+            done(instance, module);
+          });
+        }).catch(function (error) {
+          loadFailed(String(error && error.message || error));
+        });
+        return {};
+      } : undefined,
       onAbort: function (what) {
         (started ? crashed : loadFailed)(String(what));
       },
@@ -564,7 +579,7 @@
   canvas.hidden = false;
   bar.hidden = false;
   var keysChoice = recall('keys');
-  setKeys(keysChoice ? keysChoice === 'shown' : coarse);
+  setKeys(keysChoice ? keysChoice === 'shown' : coarse, true);  // laid out as the run starts
   if (!quiet && front.soundWanted && (window.AudioContext || window.webkitAudioContext)) {
     front.setNote('sound', coarse ? 'sound starts with the first tap' :
       'sound starts with the first key');

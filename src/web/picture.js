@@ -61,7 +61,8 @@ var DuoPicture = (function () {
   function element() {
     if (!canvas) {
       canvas = document.getElementById('screen');
-      context2d = canvas.getContext('2d');
+      // Opaque: a new canvas is black, the blank screen's colour, where nothing has been put.
+      context2d = canvas.getContext('2d', { alpha: false });
       if (window.ResizeObserver) {
         // The device pixels the browser says the canvas covers, where they agree with the
         // ratio (an emulated ratio reports the host's), should its layout differ from the fit.

@@ -8,7 +8,8 @@
 'use strict';
 
 const kCache = 'duo-drop-@VERSION@';
-const kFiles = ['manifest.webmanifest', 'icon-512.png', 'icon-maskable-512.png'];
+const kFiles = ['duo-drop.wasm', 'manifest.webmanifest', 'icon-512.png',
+  'icon-maskable-512.png'];
 
 function keep(cache, address) {
   return fetch(new Request(address, { cache: 'force-cache' })).then((response) => {

@@ -83,7 +83,7 @@ void WebDisplay::Resize(int width, int height) {
 
 void WebDisplay::Present(const raster::PixelRect& changed) {
   if (!scaled_) {
-    Resize(duo_web_canvas_width(), duo_web_canvas_height());
+    scaled_.emplace(duo_web_canvas_width(), duo_web_canvas_height());
   }
   const raster::PixelRect done = scaled_->Update(canvas_.Pixels(), changed);
   if (done.Empty()) {
@@ -128,15 +128,11 @@ void WebDisplay::ShowDealNumber(std::uint32_t deal) {
 }
 
 void WebDisplay::Draw(const Screen& before) {
-  raster::Canvas::Rows rows = canvas_.Draw(shown_, false);
-  auto [first, end] = ChangedColumns(before, shown_);
-  if (!drawn_) {
-    // The page's canvas holds nothing yet.
-    rows = {0, raster::kImageHeight};
-    first = 1;
-    end = kScreenColumns + 1;
-    drawn_ = true;
-  }
+  // The page's canvas starts as the blank screen's black, as the Canvas does: the first picture
+  // too is put only where it differs from that.
+  const raster::Canvas::Rows rows = canvas_.Draw(shown_, false);
+  const auto [first, end] = ChangedColumns(before, shown_);
+  drawn_ = true;
   if (!rows.Empty() && first < end) {
     // Only the band of changed cells goes to the page: a key's echo is a cell or two.
     const int left = (first - 1) * raster::kCellWidth;

@@ -1,6 +1,8 @@
-// The page as a file and as an installed, offline page: opened from disk it plays; after a first
-// visit a reload with no network plays, and a new build served replaces the old one; a program
-// that fails to load or stops on an error says so in words, never a black page.
+// The page as a file and as an installed, offline page: opened from disk it plays (index.html
+// hands over to duo-drop.html, the game in one file, which plays copied alone too); after a first
+// visit, which downloads each file once, a reload with no network plays, and a new build served
+// replaces the old one; a program that fails to load or stops on an error says so in words,
+// never a black page.
 'use strict';
 
 const assert = require('node:assert');
@@ -30,18 +32,25 @@ async function poll(read, done) {
   return value;
 }
 
-test('the page opened from a file plays', async () => {
+test('the page opened from a file plays, and its one file plays alone', async () => {
   const site = path.resolve(options(['build']).build, 'site');
+  const alone = fs.mkdtempSync(path.join(os.tmpdir(), 'duo-drop-alone-'));
+  fs.copyFileSync(path.join(site, 'duo-drop.html'), path.join(alone, 'duo-drop.html'));
   const browser = await launch();
   try {
-    const page = await browser.newPage();
-    const errors = [];
-    page.on('pageerror', (error) => errors.push(error.message));
-    await page.goto(`file://${site}/index.html?deal=3`);
-    await plays(page, 'from a file');
-    assert.deepStrictEqual(errors, []);
+    for (const address of [`file://${site}/index.html?deal=3`,
+      `file://${alone}/duo-drop.html?deal=3`]) {
+      const page = await browser.newPage();
+      const errors = [];
+      page.on('pageerror', (error) => errors.push(error.message));
+      await page.goto(address);
+      await plays(page, `from ${address}`);
+      assert.deepStrictEqual(errors, []);
+      await page.close();
+    }
   } finally {
     await browser.close();
+    fs.rmSync(alone, { recursive: true });
   }
 });
 
@@ -141,11 +150,11 @@ test('no JavaScript, a program that fails to load or comes cut short, or one tha
     await noScript.close();
 
     // A copy cut short in the middle of the program, as a broken download leaves it.
-    const whole = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+    const whole = fs.readFileSync(path.join(site, 'duo-drop.html'), 'utf8');
     const cut = fs.mkdtempSync(path.join(os.tmpdir(), 'duo-drop-cut-'));
-    fs.writeFileSync(path.join(cut, 'index.html'), whole.slice(0, Math.floor(whole.length / 2)));
+    fs.writeFileSync(path.join(cut, 'duo-drop.html'), whole.slice(0, Math.floor(whole.length / 2)));
     const partial = await browser.newPage();
-    await partial.goto(`file://${cut}/index.html`);
+    await partial.goto(`file://${cut}/duo-drop.html`);
     await partial.waitForTimeout(500);
     assert.match(await partial.innerText('body'), /did not load\s+whole: reload it/);
     fs.rmSync(cut, { recursive: true });
