@@ -120,7 +120,8 @@ def main():
         files["duo-drop.wasm"] = stream.read()
     with open(manifest, "rb") as stream:
         files["manifest.webmanifest"] = stream.read()
-    for icon in ("icon-192.png", "icon-512.png", "icon-maskable-512.png"):
+    for icon in ("icon-192.png", "icon-512.png", "icon-maskable-512.png", "screenshot-narrow.png",
+                 "screenshot-wide.png"):
         with open(os.path.join(site, icon), "rb") as stream:
             files[icon] = stream.read()
     build = hashlib.sha256(b"".join(files[name] for name in sorted(files))).hexdigest()[:16]

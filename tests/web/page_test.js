@@ -72,6 +72,28 @@ test('after a first visit the page plays offline, and a new build served replace
       // The worker keeps what the page loaded: a first visit asks for each file once.
       const once = asked.filter((name, i) => asked.indexOf(name) === i);
       assert.deepStrictEqual(asked, once, 'each file downloaded once on a first visit');
+      // The install sheet's screenshots, one narrow and one wide, each of its size and showing
+      // the game (many colours, not a blank frame).
+      const shots = await page.evaluate(async () => {
+        const manifest = await (await fetch('manifest.webmanifest')).json();
+        return Promise.all(manifest.screenshots.map(async (shot) => {
+          const bitmap = await createImageBitmap(await (await fetch(shot.src)).blob());
+          const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+          canvas.getContext('2d').drawImage(bitmap, 0, 0);
+          const data = canvas.getContext('2d').getImageData(0, 0, bitmap.width, bitmap.height).data;
+          const colours = new Set();
+          for (let i = 0; i < data.length; i += 4) {
+            colours.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+          }
+          return { form: shot.form_factor, sizes: shot.sizes, found: `${bitmap.width}x${bitmap.height}`,
+            colours: colours.size };
+        }));
+      });
+      assert.deepStrictEqual(shots.map((shot) => shot.form).sort(), ['narrow', 'wide']);
+      for (const shot of shots) {
+        assert.strictEqual(shot.found, shot.sizes, `the ${shot.form} screenshot's size`);
+        assert.ok(shot.colours >= 5, `the ${shot.form} screenshot shows the game`);
+      }
       await context.setOffline(true);
       await page.reload();
       await plays(page, 'offline');
