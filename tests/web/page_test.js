@@ -70,8 +70,8 @@ test('after a first visit the page plays offline, and a new build served replace
       await page.evaluate(() => navigator.serviceWorker.ready);
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
       // The worker keeps what the page loaded: a first visit asks for each file once.
-      const once = asked.filter((name, i) => asked.indexOf(name) === i);
-      assert.deepStrictEqual(asked, once, 'each file downloaded once on a first visit');
+      const files = asked.map((name) => (name === '/' ? '/index.html' : name));
+      assert.deepStrictEqual(files, [...new Set(files)], 'each file downloaded once on a first visit');
       // The install sheet's screenshots, one narrow and one wide, each of its size and showing
       // the game (many colours, not a blank frame).
       const shots = await page.evaluate(async () => {
@@ -103,24 +103,29 @@ test('after a first visit the page plays offline, and a new build served replace
       assert.strictEqual(manifest.id, './');
       assert.deepStrictEqual(manifest.icons.map((icon) => `${icon.sizes} ${icon.purpose}`).sort(),
         ['192x192 any', '512x512 any', '512x512 maskable']);
-      // The install's icons are there offline, the maskable one its drawing inside the safe zone:
-      // its corners (outside the circle every mask keeps) are the page's black.
-      const corners = await page.evaluate(async (icons) => Promise.all(icons.map(async (icon) => {
+      // The maskable icon is there offline, its drawing inside the safe zone: every pixel that
+      // is not the page's black lies within the circle of 40 % of its size that every mask
+      // keeps, and most of that circle's width is used.
+      const maskable = await page.evaluate(async (icon) => {
         const bitmap = await createImageBitmap(await (await fetch(icon.src)).blob());
         const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-        const context2d = canvas.getContext('2d');
-        context2d.drawImage(bitmap, 0, 0);
+        canvas.getContext('2d').drawImage(bitmap, 0, 0);
         const size = bitmap.width;
-        const inset = Math.ceil(size * 0.15);  // just outside the safe circle, on its diagonal
-        const seen = [[inset, inset], [size - inset, inset], [inset, size - inset],
-          [size - inset, size - inset]].map(([x, y]) => [...context2d.getImageData(x, y, 1, 1)
-          .data].join(','));
-        return { purpose: icon.purpose, size, seen };
-      })), manifest.icons.filter((icon) => icon.sizes === '512x512'));
-      const maskable = corners.find((icon) => icon.purpose === 'maskable');
+        const data = canvas.getContext('2d').getImageData(0, 0, size, size).data;
+        let farthest = 0;
+        for (let y = 0; y < size; ++y) {
+          for (let x = 0; x < size; ++x) {
+            const i = (y * size + x) * 4;
+            if (data[i] + data[i + 1] + data[i + 2] > 0) {
+              farthest = Math.max(farthest, Math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2));
+            }
+          }
+        }
+        return { size, farthest: farthest / size };
+      }, manifest.icons.find((icon) => icon.purpose === 'maskable'));
       assert.strictEqual(maskable.size, 512);
-      assert.deepStrictEqual(new Set(maskable.seen), new Set(['0,0,0,255']),
-        'the maskable icon is black outside its safe zone');
+      assert.ok(maskable.farthest <= 0.4 && maskable.farthest > 0.25,
+        `the maskable icon's drawing reaches ${maskable.farthest} of its size from the middle`);
 
       // A new build: another page and another worker.
       await context.setOffline(false);

@@ -1,8 +1,8 @@
 // The picture on the page at phone and desktop sizes and pixel ratios: placed on whole device
 // pixels inside what the keys and the bar leave, 4:3 and as large as fits; its canvas a backing
 // pixel for each device pixel, so that the screen's pixels (read back from a screenshot) are the
-// canvas's own, at ratio 3 and 1.25 too; and the canvas, after a full picture and after a key's
-// few changed cells, the program's picture scaled by area as the window scales it (a reference
+// canvas's own, at ratio 3 and 1.25 too; and the canvas, after the title, after a key's few
+// changed cells and at the coloured table, the program's picture scaled by area as the window scales it (a reference
 // written here from the definition: each device pixel the average of the picture pixels it
 // covers, weighed by the area each covers).
 'use strict';
@@ -121,10 +121,15 @@ test('the picture is placed on whole device pixels, the screen shows the canvas 
         `a backing pixel for each device pixel ${where}`);
 
       assert.ok(await page.evaluate(scalingError) <= 1, `the picture scaled by area ${where}`);
-      // A key's echo: only its cells are scaled again, and they fit in with the rest.
-      await page.keyboard.type('y');
+      // A key's echo: only its cells are scaled again, and they fit in with the rest; then the
+      // table, in all its colours.
+      await page.keyboard.type('n');
       await page.waitForFunction(() => duoDrop.state.waitingForKey && duoDrop.state.keysTaken);
       assert.ok(await page.evaluate(scalingError) <= 1, `after a key's echo ${where}`);
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => duoDrop.state.waitingForKey && duoDrop.state.keysTaken > 1 &&
+        /deal/.test(document.title));
+      assert.ok(await page.evaluate(scalingError) <= 1, `the table ${where}`);
 
       await page.evaluate(() => {
         document.getElementById('cursor').style.visibility = 'hidden';
