@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <future>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "record/history_file.h"
@@ -274,11 +276,41 @@ TEST_F(HistoryFile, ProgramsAppendingTogetherKeepEveryLineWhole) {
   }
 }
 
+// Another program holds the lock while the file ends inside a line: its append is under way. Let
+// go in time, the lock is had and the line left cut is closed first; held past the wait (a
+// program that is stuck), the line goes in without the lock and without a line feed on a guess.
+TEST_F(HistoryFile, TheLockIsWaitedForASecondAndNoLineFeedIsGuessed) {
+  const std::string line = "2026-12-24T22:59:03Z\t43\twon\tunwinnable\n";
+  struct Case {
+    const char* name;
+    int heldMilliseconds;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"let go after 300 ms", 300, "2026-12-24T22:5\n" + line},
+      {"held for 1.5 s", 1500, "2026-12-24T22:5" + line},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::create_directories(place.directory);
+    std::ofstream(place.file, std::ios::trunc) << "2026-12-24T22:5";
+    const int other = open(place.file.c_str(), O_RDONLY);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    std::thread holder([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(c.heldMilliseconds));
+      close(other);
+    });
+    EXPECT_EQ(AppendToHistory(place, line), std::nullopt);
+    EXPECT_EQ(Contents(), c.after);
+    holder.join();
+  }
+}
+
 // Programs ending games at the same moment, as a session's logout ends them: every one has the
 // lock in its turn, and none takes another's append under way for a cut line.
 TEST_F(HistoryFile, TwoHundredProgramsEndingAtOnceLeaveNoBlankLine) {
   constexpr int kPrograms = 200;
-  constexpr int kRounds = 5;
+  constexpr int kRounds = 10;
   for (int round = 0; round < kRounds; ++round) {
     int gun[2];
     ASSERT_EQ(pipe(gun), 0);
