@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "console/ports.h"
 #include "flow/program.h"
+#include "plain/plain_front.h"
 #include "play/deal_log.h"
 #include "record/history_recorder.h"
 #include "record/stats_command.h"
@@ -64,11 +65,6 @@ class RunRecord {
   std::optional<duo::HistoryRecorder> recorder_;
 };
 
-bool WindowInstead() {
-  return duo::WindowInsteadOfTerminal({isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1,
-                                       std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")});
-}
-
 // Without --window, a window that cannot open leaves the terminal's refusal as the answer. The
 // window front lives in the SDL module, loaded only here, so a game in the terminal never loads
 // SDL before its first sound.
@@ -92,14 +88,56 @@ int PlayWindowed(const duo::Options& options, const std::optional<std::string>& 
   return written;
 }
 
+// The plain front on standard input and output. Input that ends before the run does is said on
+// stderr; the game it cut short is kept as not finished, and the status is the terminal's when
+// its input ends.
+int PlayPlain(const duo::Options& options) {
+  duo::PlainFront plain(STDIN_FILENO, STDOUT_FILENO);
+  duo::DealLog log;
+  RunRecord record(options);
+  try {
+    duo::DeferredSpeaker speaker(
+        [&] { return duo::OpenSpeaker(plain.clock(), plain.display(), options.quiet); });
+    duo::Console console(plain.display(), plain.keyboard(), plain.Narrated(speaker));
+    int status = 0;
+    try {
+      status = duo::RunProgram(console, plain.clock(), options.deal, log, record.recorder());
+    } catch (const duo::SessionEnd& end) {
+      status = end.status;
+    }
+    console.StopTone();
+    if (plain.InputEnded()) {
+      std::fputs("duo-drop: the input ended before the game did\n", stderr);
+    }
+    const int written = WriteDealLines(log, status);
+    record.Close(log);
+    return written;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "duo-drop: %s\n", error.what());
+    record.Close(log);
+    return 1;
+  }
+}
+
 int Play(const duo::Options& options) {
-  auto problem = duo::CheckTerminal();
-  if (options.window || (problem && WindowInstead())) {
+  auto problem = options.window || options.plain ? std::nullopt : duo::CheckTerminal();
+  duo::Surroundings surroundings{isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1,
+                                 std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), problem};
+  duo::FrontChoice choice = duo::ChooseFront(surroundings, options.window, options.plain);
+  if (choice.front == duo::Front::Window && !options.window &&
+      duo::LoadSdlModule(duo::SdlModulePlaces()) == nullptr) {
+    // A display is named, but the program has no window to open on it.
+    surroundings.display = surroundings.waylandDisplay = nullptr;
+    choice = duo::ChooseFront(surroundings, false, false);
+  }
+  if (!choice.notice.empty()) {
+    std::fprintf(stderr, "duo-drop: %s\n", choice.notice.c_str());
+  }
+  if (choice.front == duo::Front::Window) {
     return PlayWindowed(options, problem);
   }
-  if (problem) {
-    std::fprintf(stderr, "duo-drop: %s\n", problem->c_str());
-    return 1;
+  if (choice.front == duo::Front::Plain) {
+    return PlayPlain(options);
   }
   duo::Terminal terminal({.ascii = options.ascii, .colour = options.colour});
   duo::DealLog log;
