@@ -65,24 +65,18 @@ class RunRecord {
   std::optional<duo::HistoryRecorder> recorder_;
 };
 
-// Without --window, a window that cannot open leaves the terminal's refusal as the answer. The
-// window front lives in the SDL module, loaded only here, so a game in the terminal never loads
-// SDL before its first sound.
-int PlayWindowed(const duo::Options& options, const std::optional<std::string>& problem) {
+// The window front lives in the SDL module, loaded only here, so a game in the terminal never
+// loads SDL before its first sound. A window tried for want of a terminal that does not open
+// leaves the terminal's `refusal` as the answer.
+int PlayWindowed(const duo::Options& options, const std::optional<std::string>& refusal) {
   const duo::SdlModule* module = duo::LoadSdlModule(duo::SdlModulePlaces());
   if (module == nullptr || module->playInWindow == nullptr) {
-    if (problem && !options.window) {
-      std::fprintf(stderr, "duo-drop: %s\n", problem->c_str());
-    } else {
-      std::fprintf(stderr, "duo-drop: cannot open a window: %s was not found\n",
-                   duo::kSdlModuleFile);
-    }
+    std::fprintf(stderr, "duo-drop: cannot open a window: %s was not found\n", duo::kSdlModuleFile);
     return 1;
   }
   duo::DealLog log;
   RunRecord record(options);
-  const int status = module->playInWindow(options, log, record.recorder(),
-                                          problem && !options.window ? *problem : "");
+  const int status = module->playInWindow(options, log, record.recorder(), refusal.value_or(""));
   const int written = WriteDealLines(log, status);
   record.Close(log);
   return written;

@@ -19,7 +19,7 @@ enum class Front { Terminal, Window, Plain };
 
 struct FrontChoice {
   Front front = Front::Terminal;
-  // Why the front was chosen when nobody asked for it and the terminal would have been expected:
+  // Why the plain front was chosen when nobody asked for it, for a user who expected the screen:
   // one line for stderr ("playing in plain text, since ..."); empty otherwise.
   std::string notice;
 };

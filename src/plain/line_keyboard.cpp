@@ -1,5 +1,6 @@
 #include "plain/line_keyboard.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -41,6 +42,13 @@ std::vector<Key> KeysOfLine(std::string_view line) {
   }
   keys.push_back({Key::Kind::Enter});
   return keys;
+}
+
+// A descriptor open for writing only (as with 0>/dev/tty) never becomes readable, and would hold
+// the program at its first question for good.
+LineKeyboard::LineKeyboard(int fd, narrator::Narrator& narrator) : fd_(fd), narrator_(narrator) {
+  const int access = fcntl(fd, F_GETFL);
+  atEnd_ = access < 0 || (access & O_ACCMODE) == O_WRONLY;
 }
 
 Key LineKeyboard::NextKey() {

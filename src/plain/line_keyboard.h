@@ -23,7 +23,7 @@ std::vector<Key> KeysOfLine(std::string_view line);
 // without a line feed counts), the end of input.
 class LineKeyboard : public Keyboard {
  public:
-  LineKeyboard(int fd, narrator::Narrator& narrator) : fd_(fd), narrator_(narrator) {}
+  LineKeyboard(int fd, narrator::Narrator& narrator);
 
   Key NextKey() override;
   void DropTypedKeys() override {}
