@@ -7,6 +7,8 @@
 #include "console/console.h"
 #include "console/ports.h"
 #include "flow/program.h"
+#include "narrator/narrated_ports.h"
+#include "narrator/narrator.h"
 #include "play/deal_log.h"
 #include "sound/silent_speaker.h"
 #include "web/page.h"
@@ -19,6 +21,9 @@
 
 namespace {
 
+// The run's narrator, for the page's `Read the table`.
+duo::narrator::Narrator* gNarrator = nullptr;
+
 std::string DealLines(const duo::DealLog& log) {
   std::string lines;
   for (const duo::DealRecord& record : log) {
@@ -28,6 +33,12 @@ std::string DealLines(const duo::DealLog& log) {
 }
 
 }  // namespace
+
+extern "C" void duo_web_read_table() {
+  if (gNarrator != nullptr) {
+    gNarrator->ReadTable();
+  }
+}
 
 int main() {
   const duo::Options options = duo::web::PageOptions();
@@ -40,13 +51,22 @@ int main() {
   } else {
     speaker = std::make_unique<duo::web::WebSpeaker>();
   }
-  duo::Console console(display, keyboard, *speaker);
+  // The live region's words, from what the game shows, takes and rings.
+  duo::narrator::Narrator narrator(
+      [](const std::string& line) { duo_web_say(line.data(), static_cast<int>(line.size())); });
+  gNarrator = &narrator;
+  duo_web_narrator_ready();
+  duo::narrator::NarratedDisplay narratedDisplay(display, narrator);
+  duo::narrator::NarratedKeyboard narratedKeyboard(keyboard, narrator);
+  duo::narrator::NarratedSpeaker narratedSpeaker(*speaker, narrator);
+  duo::Console console(narratedDisplay, narratedKeyboard, narratedSpeaker);
   duo::DealLog log;
   duo::web::WebRecorder recorder;
   // The page's keys never end (no signal, no end of input), so no SessionEnd comes; a page
   // closed mid-game is the page's to record.
   const int status = duo::RunProgram(console, clock, options.deal, log, &recorder);
   console.StopTone();
+  gNarrator = nullptr;
   // The screen the program leaves, cleared, stays on the page.
   console.Flush();
   const std::string lines = DealLines(log);

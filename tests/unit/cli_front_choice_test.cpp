@@ -20,10 +20,8 @@ TEST(FrontChoice, TheScreenWhereItCanBeDrawnElseAWindowWithoutATerminalElsePlain
       // Started from a menu, or with input or output redirected, where a display is named.
       {{false, true, ":0", nullptr, kNoInput},
        Front::Window,
-       "playing in a window, since standard input is not a terminal"},
-      {{true, false, nullptr, "wayland-0", "standard output is not a terminal"},
-       Front::Window,
-       "playing in a window, since standard output is not a terminal"},
+       ""},  // as always: a window that does not open says why there is no terminal
+      {{true, false, nullptr, "wayland-0", "standard output is not a terminal"}, Front::Window, ""},
       // A pipe, a file, a script: no screen anywhere.
       {{false, false, nullptr, nullptr, kNoInput},
        Front::Plain,
