@@ -6,8 +6,8 @@
 
 #include "console/console.h"
 #include "console/ports.h"
-#include "flow/program.h"
 #include "play/deal_log.h"
+#include "session/session.h"
 #include "sound/silent_speaker.h"
 #include "web/page.h"
 #include "web/page_options.h"
@@ -19,10 +19,11 @@
 
 namespace {
 
-std::string DealLines(const duo::DealLog& log) {
-  std::string lines;
-  for (const duo::DealRecord& record : log) {
-    lines += (lines.empty() ? "" : "\n") + duo::DealLine(record);
+// The page shows the deal lines with no line feed after the last.
+std::string PageDealLines(const duo::DealLog& log) {
+  std::string lines = duo::DealLines(log);
+  if (!lines.empty()) {
+    lines.pop_back();
   }
   return lines;
 }
@@ -34,23 +35,22 @@ int main() {
   duo::web::WebClock clock;
   duo::web::WebDisplay display(options.colour);
   duo::web::WebKeyboard keyboard;
-  std::unique_ptr<duo::Speaker> speaker;
-  if (options.quiet) {
-    speaker = std::make_unique<duo::SilentSpeaker>(clock, &display);
-  } else {
-    speaker = std::make_unique<duo::web::WebSpeaker>();
-  }
-  duo::Console console(display, keyboard, *speaker);
+  const duo::SessionPorts ports{display, keyboard, clock, [&]() -> std::unique_ptr<duo::Speaker> {
+                                  if (options.quiet) {
+                                    return std::make_unique<duo::SilentSpeaker>(clock, &display);
+                                  }
+                                  return std::make_unique<duo::web::WebSpeaker>();
+                                }};
   duo::DealLog log;
   duo::web::WebRecorder recorder;
   // The page's keys never end (no signal, no end of input), so no SessionEnd comes; a page
-  // closed mid-game is the page's to record.
-  const int status = duo::RunProgram(console, clock, options.deal, log, &recorder);
-  console.StopTone();
-  // The screen the program leaves, cleared, stays on the page.
-  console.Flush();
-  const std::string lines = DealLines(log);
-  duo::web::ShowRecordStatistics();
-  duo_web_program_ended(status, lines.data(), static_cast<int>(lines.size()));
-  return status;
+  // closed mid-game is the page's to record. The page is told of the end while the speaker still
+  // stands, as before the program returns.
+  return duo::RunSession(ports, options, log, &recorder, [&](duo::Console& console, int status) {
+    // The screen the program leaves, cleared, stays on the page.
+    console.Flush();
+    const std::string lines = PageDealLines(log);
+    duo::web::ShowRecordStatistics();
+    duo_web_program_ended(status, lines.data(), static_cast<int>(lines.size()));
+  });
 }
