@@ -11,33 +11,25 @@
 #include "cli/options.h"
 #include "cli/standard_output.h"
 #include "console/console.h"
-#include "console/ports.h"
-#include "flow/program.h"
 #include "plain/plain_front.h"
 #include "play/deal_log.h"
 #include "record/history_recorder.h"
 #include "record/stats_command.h"
 #include "sdl_module/module_loader.h"
-#include "sound/deferred_speaker.h"
+#include "session/exit_status.h"
+#include "session/session.h"
 #include "sound/open_speaker.h"
 #include "terminal/terminal.h"
 
 namespace {
 
-// SIGHUP's status: the terminal has gone, so nothing more is written to it.
-constexpr int kHangUpStatus = 129;
-
-// One line per game of the run, once the terminal is the shell's again; a failed write ends the
-// program with status 1.
+// One line per game of the run, once the terminal is the shell's again (none after a hang-up:
+// the terminal has gone); a failed write ends the program with status 1.
 int WriteDealLines(const duo::DealLog& log, int status) {
-  if (status == kHangUpStatus) {
+  if (status == duo::kHangUpStatus) {
     return status;
   }
-  std::string lines;
-  for (const duo::DealRecord& record : log) {
-    lines += duo::DealLine(record) + "\n";
-  }
-  return duo::WriteStandardOutput(lines) ? status : 1;
+  return duo::WriteStandardOutput(duo::DealLines(log)) ? status : duo::kFailureStatus;
 }
 
 // The record of the run's games, unless --no-record: each finished game went in at its outcome;
@@ -72,7 +64,7 @@ int PlayWindowed(const duo::Options& options, const std::optional<std::string>& 
   const duo::SdlModule* module = duo::LoadSdlModule(duo::SdlModulePlaces());
   if (module == nullptr || module->playInWindow == nullptr) {
     std::fprintf(stderr, "duo-drop: cannot open a window: %s was not found\n", duo::kSdlModuleFile);
-    return 1;
+    return duo::kFailureStatus;
   }
   duo::DealLog log;
   RunRecord record(options);
@@ -90,16 +82,11 @@ int PlayPlain(const duo::Options& options) {
   duo::DealLog log;
   RunRecord record(options);
   try {
-    duo::DeferredSpeaker speaker(
-        [&] { return duo::OpenSpeaker(plain.clock(), plain.display(), options.quiet); });
-    duo::Console console(plain.display(), plain.keyboard(), plain.Narrated(speaker));
-    int status = 0;
-    try {
-      status = duo::RunProgram(console, plain.clock(), options.deal, log, record.recorder());
-    } catch (const duo::SessionEnd& end) {
-      status = end.status;
-    }
-    console.StopTone();
+    const duo::SessionPorts ports{plain.display(), plain.keyboard(), plain.clock(), [&] {
+                                    return plain.Narrated(duo::OpenSpeakerAtFirstSound(
+                                        plain.clock(), plain.display(), options.quiet));
+                                  }};
+    const int status = duo::RunSession(ports, options, log, record.recorder());
     if (plain.InputEnded()) {
       std::fputs("duo-drop: the input ended before the game did\n", stderr);
     }
@@ -109,7 +96,7 @@ int PlayPlain(const duo::Options& options) {
   } catch (const std::exception& error) {
     std::fprintf(stderr, "duo-drop: %s\n", error.what());
     record.Close(log);
-    return 1;
+    return duo::kFailureStatus;
   }
 }
 
@@ -139,17 +126,12 @@ int Play(const duo::Options& options) {
   try {
     terminal.Open();
     // The terminal keeps the audio library's messages off the screen once it is open.
-    duo::DeferredSpeaker speaker(
-        [&] { return duo::OpenSpeaker(terminal.clock(), terminal.display(), options.quiet); });
-    duo::Console console(terminal.display(), terminal.keyboard(), speaker);
-    int status = 0;
-    try {
-      status = duo::RunProgram(console, terminal.clock(), options.deal, log, record.recorder());
-    } catch (const duo::SessionEnd& end) {
-      status = end.status;
-    }
-    console.StopTone();
-    terminal.Close();
+    const duo::SessionPorts ports{terminal.display(), terminal.keyboard(), terminal.clock(), [&] {
+                                    return duo::OpenSpeakerAtFirstSound(
+                                        terminal.clock(), terminal.display(), options.quiet);
+                                  }};
+    const int status = duo::RunSession(ports, options, log, record.recorder(),
+                                       [&](duo::Console&, int) { terminal.Close(); });
     const int written = WriteDealLines(log, status);
     record.Close(log);
     return written;
@@ -158,7 +140,7 @@ int Play(const duo::Options& options) {
     std::fprintf(stderr, "duo-drop: %s\n", error.what());
     // The game it cut short is kept as not finished.
     record.Close(log);
-    return 1;
+    return duo::kFailureStatus;
   }
 }
 
@@ -176,6 +158,6 @@ int main(int argc, char** argv) {
       std::fputs(line.message.c_str(), stderr);
       return line.status;
     default:
-      return duo::WriteStandardOutput(line.message) ? line.status : 1;
+      return duo::WriteStandardOutput(line.message) ? line.status : duo::kFailureStatus;
   }
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/usage.h"
+#include "console/exit_status.h"
 #include "play/deal_log.h"
 
 namespace duo {
@@ -62,7 +63,7 @@ CommandLine Failure(const std::string& problem) {
   CommandLine line;
   line.action = CommandLine::Action::Fail;
   line.message = "duo-drop: " + problem + "; see 'duo-drop --help'\n";
-  line.status = 2;
+  line.status = kUsageStatus;
   return line;
 }
 

@@ -3,6 +3,9 @@
 // A front's ports with the narrator listening in: each passes everything on to the front's own
 // port and tells the narrator what the game showed, took or rang.
 
+#include <memory>
+#include <utility>
+
 #include "console/ports.h"
 #include "narrator/narrator.h"
 
@@ -46,6 +49,9 @@ class NarratedKeyboard : public Keyboard {
 class NarratedSpeaker : public Speaker {
  public:
   NarratedSpeaker(Speaker& inner, Narrator& narrator) : inner_(inner), narrator_(narrator) {}
+  // Keeps `inner` for as long as it lives itself.
+  NarratedSpeaker(std::unique_ptr<Speaker> inner, Narrator& narrator)
+      : owned_(std::move(inner)), inner_(*owned_), narrator_(narrator) {}
   double Now() override { return inner_.Now(); }
   void WaitUntil(double t) override { inner_.WaitUntil(t); }
   double Lead() const override { return inner_.Lead(); }
@@ -57,6 +63,7 @@ class NarratedSpeaker : public Speaker {
   }
 
  private:
+  std::unique_ptr<Speaker> owned_;
   Speaker& inner_;
   Narrator& narrator_;
 };

@@ -1,6 +1,6 @@
 #include "plain/plain_front.h"
 
-#include <optional>
+#include <utility>
 
 #include "narrator/narrated_ports.h"
 #include "narrator/narrator.h"
@@ -30,7 +30,6 @@ struct PlainFront::Parts {
   plain::LineKeyboard keys;
   narrator::NarratedKeyboard keyboard{keys, narrator};
   plain::PlainClock clock;
-  std::optional<narrator::NarratedSpeaker> speaker;
 };
 
 PlainFront::PlainFront(int input, int output) {
@@ -49,8 +48,8 @@ Display& PlainFront::display() {
 Keyboard& PlainFront::keyboard() {
   return parts_->keyboard;
 }
-Speaker& PlainFront::Narrated(Speaker& speaker) {
-  return parts_->speaker.emplace(speaker, parts_->narrator);
+std::unique_ptr<Speaker> PlainFront::Narrated(std::unique_ptr<Speaker> speaker) {
+  return std::make_unique<narrator::NarratedSpeaker>(std::move(speaker), parts_->narrator);
 }
 bool PlainFront::InputEnded() const {
   return parts_->keys.Ended();

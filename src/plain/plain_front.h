@@ -22,8 +22,8 @@ class PlainFront {
   Clock& clock();
   Display& display();
   Keyboard& keyboard();
-  // `speaker` as the game is to use it, the narrator told of every bell; one at a time.
-  Speaker& Narrated(Speaker& speaker);
+  // `speaker` as the game is to use it, the narrator told of every bell.
+  std::unique_ptr<Speaker> Narrated(std::unique_ptr<Speaker> speaker);
   // Whether the input ended before the program did.
   bool InputEnded() const;
 

@@ -9,13 +9,9 @@
 
 #include "console/ports.h"
 #include "plain/plain_signals.h"
+#include "session/exit_status.h"
 
 namespace duo::plain {
-namespace {
-
-constexpr int kOutputFailedStatus = 1;
-
-}  // namespace
 
 void PlainOutput::Line(std::string_view line) {
   const std::string text = std::string(line) + "\n";
@@ -29,7 +25,7 @@ void PlainOutput::Line(std::string_view line) {
     } else {
       std::fprintf(stderr, "duo-drop: cannot write the game's lines: %s\n",
                    wrote < 0 ? std::strerror(errno) : "nothing written");
-      throw SessionEnd{kOutputFailedStatus};
+      throw SessionEnd{kFailureStatus};
     }
   }
 }

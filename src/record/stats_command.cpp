@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/exit_status.h"
 #include "record/history_file.h"
 #include "record/record_line.h"
 #include "record/statistics.h"
@@ -16,12 +17,12 @@ int ShowStatistics(std::FILE* out, std::FILE* err) {
     std::fprintf(err,
                  "duo-drop: no record to read: neither XDG_STATE_HOME nor HOME names a "
                  "directory\n");
-    return 1;
+    return kFailureStatus;
   }
   HistoryText history = ReadHistory(place->file);
   if (history.problem) {
     std::fprintf(err, "duo-drop: %s\n", history.problem->c_str());
-    return 1;
+    return kFailureStatus;
   }
   const RecordContents contents = ReadRecord(history.text);
   if (contents.skipped > 0) {
@@ -32,9 +33,9 @@ int ShowStatistics(std::FILE* out, std::FILE* err) {
   if (std::fputs(summary.c_str(), out) < 0 || std::fflush(out) != 0) {
     std::fprintf(err, "duo-drop: cannot write the statistics: %s\n",
                  errno != 0 ? std::strerror(errno) : "write error");
-    return 1;
+    return kFailureStatus;
   }
-  return 0;
+  return kSuccessStatus;
 }
 
 }  // namespace duo
