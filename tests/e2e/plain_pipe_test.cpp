@@ -26,10 +26,16 @@ namespace {
 
 constexpr auto kDeadline = std::chrono::seconds(30);
 
-// Deal 7 with every even pair taken, a claim refused and a line refused on the way.
-const std::vector<std::string> kDealSeven = {
-    "y", "y", "7", "2", "x", "2", "", "",  "", "", "6", "5", "4", "", "", "5", "4", "3", "", "3",
-    "",  "",  "4", "3", "2", "2", "", "3", "", "", "",  "5", "",  "", "", "7", "",  "",  "", "n"};
+// Deal 7 with every even pair taken, a claim refused and a line refused on the way: one longer
+// than the console takes, its keys beyond refused as typed ones are.
+const std::vector<std::string> kDealSeven = {"y", "y", "7", "2", std::string(300, 'x'),
+                                             "2", "",  "",  "",  "",
+                                             "6", "5", "4", "",  "",
+                                             "5", "4", "3", "",  "3",
+                                             "",  "",  "4", "3", "2",
+                                             "2", "",  "3", "",  "",
+                                             "",  "5", "",  "",  "",
+                                             "7", "",  "",  "",  "n"};
 
 std::string Joined(const std::vector<std::string>& lines, std::size_t count) {
   std::string text;
@@ -114,6 +120,7 @@ class PipedGame {
     const std::string text = line + "\n";
     EXPECT_EQ(write(input_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
   }
+  void Signal(int signal) { kill(pid_, signal); }
   void CloseInput() {
     if (input_ >= 0) {
       close(input_);
@@ -214,6 +221,35 @@ TEST(PlainPipe, InputEndingMidGame) {
   EXPECT_EQ(game.Status(), 1);
   EXPECT_EQ(game.Errors(), "duo-drop: the input ended before the game did\n");
   EXPECT_TRUE(game.Record().ends_with("\t7\tnot-finished\tunwinnable\n")) << game.Record();
+}
+
+// An ending signal mid-game, as at a terminal: 128 + N, the game kept as not finished, its exit
+// line written but after a hang-up.
+TEST(PlainPipe, AnEndingSignalMidGame) {
+  struct Case {
+    int signal;
+    const char* lastLine;
+  };
+  for (const Case& c : {Case{SIGINT, "deal 7: not finished"}, Case{SIGHUP, "pair or pass?"}}) {
+    SCOPED_TRACE(c.signal);
+    PipedGame game({"--plain", "--quiet", "--deal", "7"});
+    std::vector<std::string> lines;
+    std::size_t next = 0;
+    while (std::optional<std::string> line = game.Line()) {
+      lines.push_back(*line);
+      if (line->ends_with("?")) {
+        if (*line == "pair or pass?") {
+          game.Signal(c.signal);
+        } else {
+          game.Answer(kDealSeven[next++]);
+        }
+      }
+    }
+    EXPECT_EQ(lines.back(), c.lastLine);
+    EXPECT_EQ(game.Status(), 128 + c.signal);
+    EXPECT_EQ(game.Errors(), "");
+    EXPECT_TRUE(game.Record().ends_with("\t7\tnot-finished\tunwinnable\n")) << game.Record();
+  }
 }
 
 }  // namespace
