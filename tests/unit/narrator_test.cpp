@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flow/program.h"
@@ -116,22 +117,45 @@ TEST(Narrator, SaysTheCardsThePairsTheRefusalsAndACueAtEachNewCard) {
                                       "LAST CARD -- LOSER --", "Another game (Y/N) ?", "> n"}));
 }
 
+// Every card's name: "ace of clubs" ... "ten of spades".
+std::set<std::string> CardNames() {
+  std::set<std::string> names;
+  for (const char* rank :
+       {"ace", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten"}) {
+    for (const char* suit : {"clubs", "hearts", "diamonds", "spades"}) {
+      names.insert(std::string(rank) + " of " + suit);
+    }
+  }
+  return names;
+}
+
+// The card and the count of a dealt card's line ("six of clubs, place 3; 36 left"), if it is one.
+std::optional<std::pair<std::string, int>> DealtCard(const std::string& line) {
+  static const std::set<std::string> kNames = CardNames();
+  const auto place = line.find(", place ");
+  const auto count = line.find("; ");
+  if (place == std::string::npos || count == std::string::npos || !line.ends_with(" left")) {
+    return std::nullopt;
+  }
+  const std::string name = line.substr(0, place);
+  const std::string number = line.substr(place + 8, count - place - 8);
+  EXPECT_TRUE(kNames.contains(name)) << line;
+  EXPECT_TRUE(number.size() == 1 && number[0] >= '1' && number[0] <= '8') << line;
+  return std::pair{name, std::stoi(line.substr(count + 2))};
+}
+
 // What a player or a script leans on all through the game: every card of the deal named once,
 // the count going down by one each, and a question or the cue before every answer.
 TEST(Narrator, NamesEveryCardOnceAndMarksEveryWait) {
   NarratedRun run;
   run.Play(7, kDealSeven);
-  const std::regex card(
-      "^(ace|two|three|four|five|six|seven|eight|nine|ten) of "
-      "(clubs|hearts|diamonds|spades), place [1-8]; ([0-9]+) left$");
   std::set<std::string> names;
   int left = 40;
   std::string before;
   for (const std::string& line : run.transcript) {
-    std::smatch match;
-    if (std::regex_match(line, match, card)) {
-      EXPECT_EQ(std::stoi(match[3]), --left) << line;
-      EXPECT_TRUE(names.insert(line.substr(0, line.find(','))).second) << line;
+    if (const auto card = DealtCard(line)) {
+      EXPECT_EQ(card->second, --left) << line;
+      EXPECT_TRUE(names.insert(card->first).second) << line;
     }
     if (line.starts_with("> ")) {
       EXPECT_TRUE(before.ends_with("?")) << "before " << line << ": " << before;
