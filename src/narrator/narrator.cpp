@@ -201,8 +201,4 @@ bool Narrator::AtPairQuestion() const {
   return waiting_ == PairQuestion() && !lineStarted_;
 }
 
-void Narrator::Restart() {
-  *this = Narrator(std::move(say_));
-}
-
 }  // namespace duo::narrator

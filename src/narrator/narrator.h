@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/ports.h"
@@ -42,8 +43,6 @@ class Narrator {
   void ReadTable();
   // Whether the game waits at the pair question, no key of the answer typed yet.
   bool AtPairQuestion() const;
-  // A new run of the program starts from an empty screen.
-  void Restart();
 
  private:
   void SayTableChanges(const Cards& cards, const Screen& screen);

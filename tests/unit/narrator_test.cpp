@@ -222,16 +222,5 @@ TEST(Narrator, KnowsThePairQuestionOnlyBeforeItsAnswerIsTyped) {
   EXPECT_EQ(atPair, (std::vector<bool>{false, false, true, false, true}));
 }
 
-TEST(Narrator, ARestartedRunIsToldFromAnEmptyScreen) {
-  NarratedRun run;
-  run.Play(7, {"n", "n"});
-  run.narrator.Restart();
-  run.transcript.clear();
-  run.Play(7, {"n", "n"});
-  EXPECT_EQ(Lines(run.transcript, 0, 4),
-            (std::vector<std::string>{"The Solitaire Game of DUO-DROP", "A game of even pairs",
-                                      "for one player", "Need Instructions (Y/N) ?"}));
-}
-
 }  // namespace
 }  // namespace duo::narrator
