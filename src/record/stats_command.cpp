@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "console/exit_status.h"
 #include "record/history_file.h"
 #include "record/record_line.h"
 #include "record/statistics.h"
@@ -18,13 +19,13 @@ int Summary(std::FILE* out, std::FILE* err) {
     std::fprintf(err,
                  "duo-drop: no record to read: neither XDG_STATE_HOME nor HOME names a "
                  "directory\n");
-    return 1;
+    return kFailureStatus;
   }
   StatisticsTally tally;
   RecordReader reader([&](const RecordEntry& entry) { tally.Add(entry); });
   if (auto problem = ReadHistory(place->file, [&](std::string_view text) { reader.Add(text); })) {
     std::fprintf(err, "duo-drop: %s\n", problem->c_str());
-    return 1;
+    return kFailureStatus;
   }
   reader.Finish();
   if (reader.Skipped() > 0) {
@@ -35,9 +36,9 @@ int Summary(std::FILE* out, std::FILE* err) {
   if (std::fputs(summary.c_str(), out) < 0 || std::fflush(out) != 0) {
     std::fprintf(err, "duo-drop: cannot write the statistics: %s\n",
                  errno != 0 ? std::strerror(errno) : "write error");
-    return 1;
+    return kFailureStatus;
   }
-  return 0;
+  return kSuccessStatus;
 }
 
 }  // namespace

@@ -575,7 +575,7 @@
     return;
   }
   DuoTyping.start();
-  DuoMirror.start();
+  DuoLiveRegion.start();
   canvas.hidden = false;
   bar.hidden = false;
   var keysChoice = recall('keys');

@@ -13,7 +13,7 @@ namespace duo::web {
 
 // The screen on the page, drawn by the shared rasterizer's Canvas and scaled by its
 // ScaledPicture to the page's canvas, device pixel for device pixel, as the window scales it; and
-// its rows as text for the page's spoken mirror. Only the cells whose look changed are drawn and
+// its rows as text for the page's listeners. Only the cells whose look changed are drawn and
 // scaled again and put on the page, and only the rows that changed are sent as text. The picture
 // holds no cursor: the page draws the blinking underline over its cell itself (picture.js), so that
 // a blink wakes neither the program nor the picture.
@@ -28,7 +28,7 @@ class WebDisplay : public Display {
 
   void Show(const Screen& screen) override;
   // The page's bell is the speaker's tone; this one, the terminal's, only tells the page's
-  // mirror (for a page without sound).
+  // listeners (for a page without sound).
   void Bell() override;
   void ShowDealNumber(std::uint32_t deal) override;
 

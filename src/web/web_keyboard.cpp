@@ -33,9 +33,12 @@ Speaker* overflowBell = nullptr;
 
 }  // namespace
 
-WebKeyboard::WebKeyboard(Speaker& bell) {
-  overflowBell = &bell;
+WebKeyboard::WebKeyboard() {
   duo_web_line_limit(kMaxLineLength);
+}
+
+void WebKeyboard::SetOverflowBell(Speaker* bell) {
+  overflowBell = bell;
 }
 
 WebKeyboard::~WebKeyboard() {

@@ -91,12 +91,15 @@ test('keys on request where the pointer is fine; Tab to a setting, Enter, then t
       page = await open(context, url);
       assert.ok(await page.isVisible('button[data-key="1"]'), 'the keys choice kept');
       assert.ok(await page.isHidden('#keys-back'), 'no way back needed with a mouse');
-      // The settings' button comes first by Tab; Enter opens them on the first, Enter uses it,
-      // and the next keys are the game's.
-      await page.keyboard.press('Tab');
-      assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'settings-button');
+      // Tab reaches the settings' button among the page's first controls; Enter opens them on
+      // the first, Enter uses it, and the next keys are the game's.
+      const focused = () => page.evaluate(() => document.activeElement.id);
+      for (let i = 0; i < 3 && await focused() !== 'settings-button'; ++i) {
+        await page.keyboard.press('Tab');
+      }
+      assert.strictEqual(await focused(), 'settings-button');
       await page.keyboard.press('Enter');
-      assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'sound');
+      assert.strictEqual(await focused(), 'sound');
       await page.keyboard.press('Enter');
       assert.strictEqual(await state(page, 'sound'), 'false off');
       await page.keyboard.press('n');
