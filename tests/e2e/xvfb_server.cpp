@@ -1,5 +1,7 @@
 #include "xvfb_server.h"
 
+#include "required_program.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -35,6 +37,9 @@ std::string ReadDisplayNumber(int fd) {
 }  // namespace
 
 XvfbServer::XvfbServer(int width, int height) {
+  for (const char* program : {"Xvfb", "xdotool", "xwd"}) {
+    RequireProgram(program);
+  }
   int ends[2];
   if (pipe(ends) != 0) {
     return;
@@ -72,6 +77,12 @@ void XvfbServer::Kill() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
     pid_ = -1;
+    // A killed server leaves its socket and its lock, which its ordinary end removes.
+    if (!display_.empty()) {
+      const std::string number = display_.substr(1);
+      unlink(("/tmp/.X11-unix/X" + number).c_str());
+      unlink(("/tmp/.X" + number + "-lock").c_str());
+    }
   }
 }
 
