@@ -8,7 +8,8 @@
 # (duo-drop-sdl) a lintian override. Those rules are EXCLUDE_FROM_ALL, so that a plain
 # `cmake --install` leaves them out; CPack installs the packages' components by name.
 # cmake/cpack_project.cmake runs as CPack starts: it refuses a build not set up for Debian, makes
-# the packages' time the commit's and turns the source package over to tools/release.
+# the packages' time the commit's and turns the source package over to tools/release;
+# cmake/deb_member_modes.cmake runs after, for the modes of the archives' own members.
 
 duo_drop_gzip("${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_BINARY_DIR}/doc/README.md.gz"
   duo_drop_readme)
@@ -69,6 +70,9 @@ set(CPACK_DUO_DROP_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_DUO_DROP_BINDIR "${CMAKE_INSTALL_BINDIR}")
 set(CPACK_DUO_DROP_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
 set(CPACK_SOURCE_GENERATOR TXZ)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(CPACK_DUO_DROP_PYTHON "${Python3_EXECUTABLE}")
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/deb_member_modes.cmake")
 
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME duo-drop)
 set(CPACK_COMPONENT_GAME_DESCRIPTION [[
