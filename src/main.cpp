@@ -11,32 +11,25 @@
 #include "cli/options.h"
 #include "cli/standard_output.h"
 #include "console/console.h"
-#include "console/ports.h"
-#include "flow/program.h"
+#include "plain/plain_front.h"
 #include "play/deal_log.h"
 #include "record/history_recorder.h"
 #include "record/stats_command.h"
 #include "sdl_module/module_loader.h"
-#include "sound/deferred_speaker.h"
+#include "session/exit_status.h"
+#include "session/session.h"
 #include "sound/open_speaker.h"
 #include "terminal/terminal.h"
 
 namespace {
 
-// SIGHUP's status: the terminal has gone, so nothing more is written to it.
-constexpr int kHangUpStatus = 129;
-
-// One line per game of the run, once the terminal is the shell's again; a failed write ends the
-// program with status 1.
+// One line per game of the run, once the terminal is the shell's again (none after a hang-up:
+// the terminal has gone); a failed write ends the program with status 1.
 int WriteDealLines(const duo::DealLog& log, int status) {
-  if (status == kHangUpStatus) {
+  if (status == duo::kHangUpStatus) {
     return status;
   }
-  std::string lines;
-  for (const duo::DealRecord& record : log) {
-    lines += duo::DealLine(record) + "\n";
-  }
-  return duo::WriteStandardOutput(lines) ? status : 1;
+  return duo::WriteStandardOutput(duo::DealLines(log)) ? status : duo::kFailureStatus;
 }
 
 // The record of the run's games, unless --no-record: each finished game went in at its outcome;
@@ -64,42 +57,68 @@ class RunRecord {
   std::optional<duo::HistoryRecorder> recorder_;
 };
 
-bool WindowInstead() {
-  return duo::WindowInsteadOfTerminal({isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1,
-                                       std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")});
-}
-
-// Without --window, a window that cannot open leaves the terminal's refusal as the answer. The
-// window front lives in the SDL module, loaded only here, so a game in the terminal never loads
-// SDL before its first sound.
-int PlayWindowed(const duo::Options& options, const std::optional<std::string>& problem) {
+// The window front lives in the SDL module, loaded only here, so a game in the terminal never
+// loads SDL before its first sound. A window tried for want of a terminal that does not open
+// leaves the terminal's `refusal` as the answer.
+int PlayWindowed(const duo::Options& options, const std::optional<std::string>& refusal) {
   const duo::SdlModule* module = duo::LoadSdlModule(duo::SdlModulePlaces());
   if (module == nullptr || module->playInWindow == nullptr) {
-    if (problem && !options.window) {
-      std::fprintf(stderr, "duo-drop: %s\n", problem->c_str());
-    } else {
-      std::fprintf(stderr, "duo-drop: cannot open a window: %s was not found\n",
-                   duo::kSdlModuleFile);
-    }
-    return 1;
+    std::fprintf(stderr, "duo-drop: cannot open a window: %s was not found\n", duo::kSdlModuleFile);
+    return duo::kFailureStatus;
   }
   duo::DealLog log;
   RunRecord record(options);
-  const int status = module->playInWindow(options, log, record.recorder(),
-                                          problem && !options.window ? *problem : "");
+  const int status = module->playInWindow(options, log, record.recorder(), refusal.value_or(""));
   const int written = WriteDealLines(log, status);
   record.Close(log);
   return written;
 }
 
+// The plain front on standard input and output. Input that ends before the run does is said on
+// stderr; the game it cut short is kept as not finished, and the status is the terminal's when
+// its input ends.
+int PlayPlain(const duo::Options& options) {
+  duo::PlainFront plain(STDIN_FILENO, STDOUT_FILENO);
+  duo::DealLog log;
+  RunRecord record(options);
+  try {
+    const duo::SessionPorts ports{plain.display(), plain.keyboard(), plain.clock(), [&] {
+                                    return plain.Narrated(duo::OpenSpeakerAtFirstSound(
+                                        plain.clock(), plain.display(), options.quiet));
+                                  }};
+    const int status = duo::RunSession(ports, options, log, record.recorder());
+    if (plain.InputEnded()) {
+      std::fputs("duo-drop: the input ended before the game did\n", stderr);
+    }
+    const int written = WriteDealLines(log, status);
+    record.Close(log);
+    return written;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "duo-drop: %s\n", error.what());
+    record.Close(log);
+    return duo::kFailureStatus;
+  }
+}
+
 int Play(const duo::Options& options) {
-  auto problem = duo::CheckTerminal();
-  if (options.window || (problem && WindowInstead())) {
+  auto problem = options.window || options.plain ? std::nullopt : duo::CheckTerminal();
+  duo::Surroundings surroundings{isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1,
+                                 std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), problem};
+  duo::FrontChoice choice = duo::ChooseFront(surroundings, options.window, options.plain);
+  if (choice.front == duo::Front::Window && !options.window &&
+      duo::LoadSdlModule(duo::SdlModulePlaces()) == nullptr) {
+    // A display is named, but the program has no window to open on it.
+    surroundings.display = surroundings.waylandDisplay = nullptr;
+    choice = duo::ChooseFront(surroundings, false, false);
+  }
+  if (!choice.notice.empty()) {
+    std::fprintf(stderr, "duo-drop: %s\n", choice.notice.c_str());
+  }
+  if (choice.front == duo::Front::Window) {
     return PlayWindowed(options, problem);
   }
-  if (problem) {
-    std::fprintf(stderr, "duo-drop: %s\n", problem->c_str());
-    return 1;
+  if (choice.front == duo::Front::Plain) {
+    return PlayPlain(options);
   }
   duo::Terminal terminal({.ascii = options.ascii, .colour = options.colour});
   duo::DealLog log;
@@ -107,17 +126,12 @@ int Play(const duo::Options& options) {
   try {
     terminal.Open();
     // The terminal keeps the audio library's messages off the screen once it is open.
-    duo::DeferredSpeaker speaker(
-        [&] { return duo::OpenSpeaker(terminal.clock(), terminal.display(), options.quiet); });
-    duo::Console console(terminal.display(), terminal.keyboard(), speaker);
-    int status = 0;
-    try {
-      status = duo::RunProgram(console, terminal.clock(), options.deal, log, record.recorder());
-    } catch (const duo::SessionEnd& end) {
-      status = end.status;
-    }
-    console.StopTone();
-    terminal.Close();
+    const duo::SessionPorts ports{terminal.display(), terminal.keyboard(), terminal.clock(), [&] {
+                                    return duo::OpenSpeakerAtFirstSound(
+                                        terminal.clock(), terminal.display(), options.quiet);
+                                  }};
+    const int status = duo::RunSession(ports, options, log, record.recorder(),
+                                       [&](duo::Console&, int) { terminal.Close(); });
     const int written = WriteDealLines(log, status);
     record.Close(log);
     return written;
@@ -126,7 +140,7 @@ int Play(const duo::Options& options) {
     std::fprintf(stderr, "duo-drop: %s\n", error.what());
     // The game it cut short is kept as not finished.
     record.Close(log);
-    return 1;
+    return duo::kFailureStatus;
   }
 }
 
@@ -144,6 +158,6 @@ int main(int argc, char** argv) {
       std::fputs(line.message.c_str(), stderr);
       return line.status;
     default:
-      return duo::WriteStandardOutput(line.message) ? line.status : 1;
+      return duo::WriteStandardOutput(line.message) ? line.status : duo::kFailureStatus;
   }
 }

@@ -6,12 +6,13 @@
 #include <string_view>
 
 #include "cli/usage.h"
+#include "console/exit_status.h"
 #include "play/deal_log.h"
 
 namespace duo {
 namespace {
 
-enum class Flag { Quiet, Ascii, NoColour, Window, NoRecord, Stats, Help, Version };
+enum class Flag { Quiet, Ascii, NoColour, Window, Plain, NoRecord, Stats, Help, Version };
 
 struct KnownOption {
   std::string_view name;
@@ -20,11 +21,12 @@ struct KnownOption {
 
 // Long names only, matched exactly: an abbreviation that works today could become ambiguous when
 // an option is added.
-constexpr std::array<KnownOption, 8> kKnownOptions{{
+constexpr std::array<KnownOption, 9> kKnownOptions{{
     {"--quiet", Flag::Quiet},
     {"--ascii", Flag::Ascii},
     {"--no-color", Flag::NoColour},
     {"--window", Flag::Window},
+    {"--plain", Flag::Plain},
     {"--no-record", Flag::NoRecord},
     {"--stats", Flag::Stats},
     {"--help", Flag::Help},
@@ -61,7 +63,7 @@ CommandLine Failure(const std::string& problem) {
   CommandLine line;
   line.action = CommandLine::Action::Fail;
   line.message = "duo-drop: " + problem + "; see 'duo-drop --help'\n";
-  line.status = 2;
+  line.status = kUsageStatus;
   return line;
 }
 
@@ -135,6 +137,9 @@ void Apply(Flag flag, Options& options, Requests& requests) {
     case Flag::Window:
       options.window = true;
       break;
+    case Flag::Plain:
+      options.plain = true;
+      break;
     case Flag::NoRecord:
       options.record = false;
       break;
@@ -176,6 +181,9 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments, const char*
     } else {
       return Failure(ProblemWithOption(argument));
     }
+  }
+  if (line.options.window && line.options.plain) {
+    return Failure("options '--window' and '--plain' exclude each other");
   }
   if (requests.stats && !line.options.record) {
     return Failure("options '--stats' and '--no-record' exclude each other");

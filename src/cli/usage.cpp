@@ -12,6 +12,9 @@ std::string UsageText() {
          "  --no-color   no colours; also when NO_COLOR is set and not empty\n"
          "  --window     play in a window of its own (also without a terminal, when a\n"
          "               display is there); F11 or Alt+Enter for full screen\n"
+         "  --plain      play in plain text, one line at a time: for screen readers,\n"
+         "               braille, dumb terminals, pipes and scripts (also where no\n"
+         "               screen can be drawn and no window opens)\n"
          "  --deal N     play deal N (0 to 16777215) first; --deal=N also works\n"
          "  --stats      show the statistics of the games played so far and exit\n"
          "  --no-record  play without reading or writing the record of games\n"
@@ -22,6 +25,8 @@ std::string UsageText() {
          "In the game, type the place number under the right-hand card of an even pair\n"
          "and press ENTER, or press ENTER alone to deal the next card.\n"
          "To quit, answer N to READY TO PLAY or to Another game, or press Ctrl-C.\n"
+         "In plain text each answer is one line; a line holding only ? at the pair\n"
+         "question reads the table again.\n"
          "\n"
          "Every deal has a number, the shuffle's random state once it is seeded, which\n"
          "fixes the whole deal. It is shown in the terminal's or the window's title while\n"
@@ -33,8 +38,8 @@ std::string UsageText() {
          "Every game is kept, one line each, in $XDG_STATE_HOME/duo-drop/history\n"
          "(~/.local/state/duo-drop/history when XDG_STATE_HOME is not set).\n"
          "\n"
-         "Exit status: 0 normal end, 1 no usable terminal nor window or output that could\n"
-         "not be written, 2 bad usage.\n"
+         "Exit status: 0 normal end, 1 a window that cannot open, the end of input before\n"
+         "the end of the run, or output that could not be written, 2 bad usage.\n"
          "More in the manual page: man 6 duo-drop\n";
 }
 

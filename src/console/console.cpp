@@ -2,16 +2,11 @@
 
 #include <algorithm>
 
+#include "console/exit_status.h"
 #include "console/number_format.h"
 #include "console/reply.h"
 
 namespace duo {
-namespace {
-
-// The status the program ends with when the keyboard reports that input is gone for good.
-constexpr int kInputEndedStatus = 1;
-
-}  // namespace
 
 Console::Console(Display& display, Keyboard& keyboard, Speaker& speaker)
     : display_(display), keyboard_(keyboard), speaker_(speaker) {}

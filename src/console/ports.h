@@ -91,8 +91,9 @@ class Speaker {
   virtual void Bell() = 0;
 };
 
-// Thrown by a port when the program must end now (a signal, the terminal gone); main() catches it,
-// restores the terminal and exits with `status`.
+// Thrown by a port when the program must end now (a signal, the terminal gone), and by the
+// Console when input has ended; the session (session/session.h) catches it and the program exits
+// with `status` (console/exit_status.h).
 struct SessionEnd {
   int status = 0;
 };

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "sdl_module/module_loader.h"
+#include "sound/deferred_speaker.h"
 #include "sound/device_speaker.h"
 #include "sound/module_audio_device.h"
 #include "sound/silent_speaker.h"
@@ -25,6 +26,11 @@ std::unique_ptr<Speaker> OpenSpeaker(Clock& clock, Display& display, bool quiet,
 
 std::unique_ptr<Speaker> OpenSpeaker(Clock& clock, Display& display, bool quiet) {
   return OpenSpeaker(clock, display, quiet, SdlModulePlaces());
+}
+
+std::unique_ptr<Speaker> OpenSpeakerAtFirstSound(Clock& clock, Display& display, bool quiet) {
+  return std::make_unique<DeferredSpeaker>(
+      [&clock, &display, quiet] { return OpenSpeaker(clock, display, quiet); });
 }
 
 }  // namespace duo

@@ -16,5 +16,8 @@ std::unique_ptr<Speaker> OpenSpeaker(Clock& clock, Display& display, bool quiet,
                                      const std::vector<std::string>& modulePlaces);
 // The same with the module at the program's own places.
 std::unique_ptr<Speaker> OpenSpeaker(Clock& clock, Display& display, bool quiet);
+// OpenSpeaker at the first sound (a DeferredSpeaker), so that a run that sounds nothing starts no
+// device thread and loads no module for it.
+std::unique_ptr<Speaker> OpenSpeakerAtFirstSound(Clock& clock, Display& display, bool quiet);
 
 }  // namespace duo

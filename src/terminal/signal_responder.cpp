@@ -2,21 +2,16 @@
 
 #include <csignal>
 
+#include "session/exit_status.h"
 #include "system/signals.h"
 
 namespace duo {
-namespace {
-
-constexpr int kSignalStatusBase = 128;
-constexpr int kInputEndedStatus = 1;
-
-}  // namespace
 
 void SignalResponder::Respond() {
   const SignalNews news = TakeSignalNews();
   if (news.ending != 0) {
     display_.HangUp();
-    throw SessionEnd{kSignalStatusBase + news.ending};
+    throw SessionEnd{SignalStatus(news.ending)};
   }
   if (news.suspend) {
     display_.Suspend();
@@ -24,7 +19,7 @@ void SignalResponder::Respond() {
     // ends it at once, with the terminal left to the shell, which has it already.
     if (const int ending = StopForShell(); ending != 0) {
       display_.LeaveToShell();
-      throw SessionEnd{kSignalStatusBase + ending};
+      throw SessionEnd{SignalStatus(ending)};
     }
     // The continue that brought the program back is answered by the repaint that follows.
     TakeSignalNews();

@@ -10,9 +10,8 @@
 #include <string>
 #include <variant>
 
-#include "console/console.h"
-#include "flow/program.h"
-#include "sound/deferred_speaker.h"
+#include "session/exit_status.h"
+#include "session/session.h"
 #include "sound/open_speaker.h"
 #include "system/signals.h"
 #include "window/quiet_libraries.h"
@@ -52,7 +51,7 @@ class SdlVideo {
 
 int Fail(const std::string& why) {
   std::fprintf(stderr, "duo-drop: %s\n", why.c_str());
-  return 1;
+  return kFailureStatus;
 }
 
 struct WindowParts {
@@ -66,7 +65,6 @@ struct WindowParts {
 
 // A window opens in well under a second, over a slow remote connection in a few.
 constexpr double kOpenSeconds = 10;
-constexpr int kSignalStatusBase = 128;
 
 // What the opening thread hands over. A window that opens after the wait gave up on it is left
 // as it is for the end of the process: taking it down there would race the program's exit.
@@ -118,7 +116,7 @@ std::variant<std::unique_ptr<WindowParts>, int> OpenWindow(std::string_view refu
     opened->Abandon();
   }
   if (end.kind == OpeningEnd::Kind::Signalled) {
-    return kSignalStatusBase + end.signal;
+    return SignalStatus(end.signal);
   }
   std::unique_ptr<WindowParts> parts = opened->Take();
   if (parts == nullptr) {
@@ -140,23 +138,20 @@ int PlayInWindow(const Options& options, DealLog& log, GameRecorder* recorder,
     return *status;
   }
   std::unique_ptr<WindowParts> parts = std::move(std::get<0>(opening));
-  int status = 0;
+  int status = kSuccessStatus;
   std::string failure;
-  {
-    DeferredSpeaker speaker(
-        [&] { return OpenSpeaker(parts->clock, parts->display, options.quiet); });
-    Console console(parts->display, parts->keyboard, speaker);
-    try {
-      status = RunProgram(console, parts->clock, options.deal, log, recorder);
-    } catch (const SessionEnd& end) {
-      status = end.status;
-    } catch (const std::exception& error) {
-      failure = error.what();
-    }
-    console.StopTone();
+  try {
+    const SessionPorts ports{
+        parts->display, parts->keyboard, parts->clock,
+        [&] { return OpenSpeakerAtFirstSound(parts->clock, parts->display, options.quiet); }};
+    status = RunSession(ports, options, log, recorder);
+  } catch (const std::exception& error) {
+    failure = error.what();
   }
   if (parts->window.Lost()) {
-    // Taking the window down waits for the dead server's answers for ever; the process ends.
+    // Taking the window down waits for the dead server's answers for ever, or (the window
+    // destroyed under it) gives SDL's closing of the display more errors, which it hands to
+    // Xlib's own handler, ending the process there; the process ends without it.
     [[maybe_unused]] WindowParts* left = parts.release();
   }
   // Only now that the speaker and its threads are gone: they read the window's clock.

@@ -8,13 +8,13 @@
 #include <stdexcept>
 
 #include "raster/raster.h"
+#include "session/exit_status.h"
 #include "system/signals.h"
 #include "system/system_time.h"
 
 namespace duo {
 namespace {
 
-constexpr int kSignalStatusBase = 128;
 // Without a connection to watch (a video driver that shows none), SDL's own wait is used in
 // slices this long, so that signals are still seen.
 constexpr double kSliceSeconds = 0.05;
@@ -66,10 +66,10 @@ void WindowLoop::Wait(double deadline, bool forKey) {
       continue;
     }
     if (window_.Lost()) {
-      throw std::runtime_error("lost the connection to the display");
+      throw std::runtime_error(window_.LossReason());
     }
     if (closed_) {
-      throw SessionEnd{0};
+      throw SessionEnd{kSuccessStatus};
     }
     // Only once the events waiting are in: a close comes first, and toggles typed in a burst
     // count as the one switch they add up to.
@@ -113,7 +113,7 @@ void WindowLoop::Sleep(double until) {
 void WindowLoop::Respond() {
   const SignalNews news = TakeSignalNews();
   if (news.ending != 0) {
-    throw SessionEnd{kSignalStatusBase + news.ending};
+    throw SessionEnd{SignalStatus(news.ending)};
   }
   if (news.suspend) {
     StopForShell();

@@ -1,0 +1,52 @@
+#pragma once
+
+// One run of the program, for every front. A front makes its ports (its display, keyboard and
+// clock, and a way to make its speaker) and calls RunSession, which owns the run: it makes the
+// Console, plays the whole program (flow/program.h), ends it on a SessionEnd, stops the tone and
+// returns the exit status (session/exit_status.h). Whatever the front does before and after
+// (taking the terminal, writing the deal lines, keeping the record) stays the front's.
+//
+// The interface, kept stable for every front:
+//   SessionPorts{display, keyboard, clock, makeSpeaker}: the ports, which must outlive the call;
+//     makeSpeaker is called once, before the run begins, and its speaker lives until the call
+//     returns (a front whose device is slow to open gives a DeferredSpeaker, sound/).
+//   RunSession(ports, options, log, recorder, closing):
+//     - plays with options.deal as the first deal; every game goes into `log`, and to
+//       `recorder` (may be null) as its outcome is decided;
+//     - a SessionEnd (a signal, an end of input, a window closed) ends the run with its status;
+//     - `closing` (may be empty), when given, is called once the run is over and its tone
+//       stopped, with the Console and the speaker still there: the front gives its device back
+//       or shows its last screen there, before the speaker goes;
+//     - any other exception stops the tone and goes on to the caller, with no `closing`.
+//   DealLines(log): the log's deal lines ("deal N: ..."), each ending with a line feed.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "cli/options.h"
+#include "console/console.h"
+#include "console/ports.h"
+#include "play/deal_log.h"
+#include "play/recorder.h"
+
+namespace duo {
+
+using SpeakerMaker = std::function<std::unique_ptr<Speaker>()>;
+
+struct SessionPorts {
+  Display& display;
+  Keyboard& keyboard;
+  Clock& clock;
+  SpeakerMaker makeSpeaker;
+};
+
+// Called with the Console and the run's status once the run is over and the tone stopped.
+using SessionClosing = std::function<void(Console& console, int status)>;
+
+int RunSession(const SessionPorts& ports, const Options& options, DealLog& log,
+               GameRecorder* recorder, const SessionClosing& closing = {});
+
+std::string DealLines(const DealLog& log);
+
+}  // namespace duo
