@@ -16,12 +16,12 @@
 #include <thread>
 
 #include "model_screen.h"
+#include "support/temp_dir.h"
 
 namespace duo::e2e {
 
 PtyGame::PtyGame(const std::string& term) {
-  char name[] = "/tmp/duo-pty-XXXXXX";
-  home_ = mkdtemp(name);
+  home_ = test::MakeTempDirectory("duo-pty");
   std::vector<std::string> environment = {"PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + home_,
                                           "TERM=" + term, "LANG=C.UTF-8", "SDL_AUDIODRIVER=dummy"};
   for (const std::string& setting : ModelTimeOfDay()) {
