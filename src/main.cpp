@@ -19,6 +19,7 @@
 #include "session/session.h"
 #include "sound/open_speaker.h"
 #include "terminal/terminal.h"
+#include "window/window_front.h"
 
 namespace {
 
@@ -62,11 +63,11 @@ bool WindowInstead() {
 }
 
 // Without --window, a window that cannot open leaves the terminal's refusal as the answer. The
-// window front lives in the SDL module, loaded only here, so a game in the terminal never loads
-// SDL before its first sound.
+// window is the SDL module's, loaded only here, so a game in the terminal never loads SDL before
+// its first sound.
 int PlayWindowed(const duo::Options& options, const std::optional<std::string>& problem) {
-  const duo::SdlModule* module = duo::LoadSdlModule(duo::SdlModulePlaces());
-  if (module == nullptr || module->playInWindow == nullptr) {
+  const DuoSdlModule* module = duo::LoadSdlModule(duo::SdlModulePlaces());
+  if (module == nullptr) {
     if (problem && !options.window) {
       std::fprintf(stderr, "duo-drop: %s\n", problem->c_str());
     } else {
@@ -77,8 +78,8 @@ int PlayWindowed(const duo::Options& options, const std::optional<std::string>& 
   }
   duo::DealLog log;
   RunRecord record(options);
-  const int status = module->playInWindow(options, log, record.recorder(),
-                                          problem && !options.window ? *problem : "");
+  const int status = duo::PlayInWindow(*module, options, log, record.recorder(),
+                                       problem && !options.window ? *problem : "");
   const int written = WriteDealLines(log, status);
   record.Close(log);
   return written;

@@ -23,18 +23,26 @@ std::string ProgramDirectory() {
 
 }  // namespace
 
-std::vector<std::string> SdlModulePlaces() {
+std::vector<std::string> SdlModulePlaces(const std::string& programDirectory,
+                                         const std::string& buildDirectory) {
   std::vector<std::string> places;
-  const std::string directory = ProgramDirectory();
-  if (!directory.empty()) {
-    places.push_back(directory + "/" + kSdlModuleFile);
-    places.push_back(directory + "/" + DUO_DROP_MODULE_RELATIVE_DIR + "/" + kSdlModuleFile);
+  if (!programDirectory.empty()) {
+    // Anyone who can write beside an installed program (a games directory, a download folder)
+    // would otherwise have their library run by it.
+    if (programDirectory == buildDirectory) {
+      places.push_back(programDirectory + "/" + kSdlModuleFile);
+    }
+    places.push_back(programDirectory + "/" + DUO_DROP_MODULE_RELATIVE_DIR + "/" + kSdlModuleFile);
   }
   places.push_back(std::string(DUO_DROP_MODULE_INSTALL_DIR) + "/" + kSdlModuleFile);
   return places;
 }
 
-const SdlModule* LoadSdlModule(const std::vector<std::string>& places) {
+std::vector<std::string> SdlModulePlaces() {
+  return SdlModulePlaces(ProgramDirectory(), DUO_DROP_BUILD_DIR);
+}
+
+const DuoSdlModule* LoadSdlModule(const std::vector<std::string>& places) {
   for (const std::string& place : places) {
     if (access(place.c_str(), R_OK) != 0) {
       continue;
@@ -44,10 +52,10 @@ const SdlModule* LoadSdlModule(const std::vector<std::string>& places) {
     if (handle == nullptr) {
       continue;
     }
-    auto entry = reinterpret_cast<DuoDropSdlModuleEntry>(dlsym(handle, kSdlModuleEntry));
-    const SdlModule* module = entry != nullptr ? entry(kSdlModuleVersion) : nullptr;
-    if (module != nullptr && module->version == kSdlModuleVersion &&
-        module->size >= sizeof(SdlModule)) {
+    auto entry = reinterpret_cast<DuoSdlModuleEntry>(dlsym(handle, DUO_SDL_MODULE_ENTRY));
+    const DuoSdlModule* module = entry != nullptr ? entry(DUO_SDL_MODULE_VERSION) : nullptr;
+    if (module != nullptr && module->version == DUO_SDL_MODULE_VERSION &&
+        module->size >= sizeof(DuoSdlModule)) {
       return module;
     }
     dlclose(handle);

@@ -1,0 +1,16 @@
+#include "window/window_device.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace duo {
+
+WindowDevice::WindowDevice(const DuoSdlModule& module) : module_(module), window_(nullptr) {
+  std::array<char, 256> error{};
+  window_ = module_.openWindow(error.data(), error.size());
+  if (window_ == nullptr) {
+    throw std::runtime_error(error.data());
+  }
+}
+
+}  // namespace duo
