@@ -48,7 +48,7 @@ duo_drop_room(sound_device FOLDERS sound
     sound/open_speaker.cpp
   USES game sound sdl_loader)
 # The native fronts, side by side: none uses another.
-duo_drop_room(terminal FOLDERS terminal USES game charset system session)
+duo_drop_room(terminal FOLDERS terminal USES game charset system cli session)
 duo_drop_room(window FOLDERS window
   USES game raster system cli session sound sound_device sdl_loader)
 # The page (src/web/, its own CMake project compiled with Emscripten), the third front; its entry

@@ -94,7 +94,7 @@ int Play(const duo::Options& options) {
     std::fprintf(stderr, "duo-drop: %s\n", problem->c_str());
     return duo::kFailureStatus;
   }
-  duo::Terminal terminal({.ascii = options.ascii, .colour = options.colour});
+  duo::Terminal terminal(options);
   duo::DealLog log;
   RunRecord record(options);
   try {

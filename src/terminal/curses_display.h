@@ -24,7 +24,7 @@ namespace duo {
 // colours and starts the next by setting them again.
 class CursesDisplay : public Display {
  public:
-  explicit CursesDisplay(const TerminalOptions& options) : options_(options) {}
+  explicit CursesDisplay(const Options& options) : options_(options) {}
   CursesDisplay(const CursesDisplay&) = delete;
   CursesDisplay& operator=(const CursesDisplay&) = delete;
 
@@ -73,7 +73,7 @@ class CursesDisplay : public Display {
   void RestoreStderr();
   void CloseCursesOutput();
 
-  TerminalOptions options_;
+  Options options_;
   ::screen* screen_ = nullptr;
   std::FILE* out_ = nullptr;  // curses' own descriptor of standard output
   bool open_ = false;

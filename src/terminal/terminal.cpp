@@ -10,14 +10,14 @@
 namespace duo {
 
 struct Terminal::Parts {
-  explicit Parts(const TerminalOptions& options) : display(options) {}
+  explicit Parts(const Options& options) : display(options) {}
   CursesDisplay display;
   SignalResponder responder{display};
   RealClock clock{responder};
   CursesKeyboard keyboard{responder, display};
 };
 
-Terminal::Terminal(const TerminalOptions& options) {
+Terminal::Terminal(const Options& options) {
   InstallSignalHandlers(HandReset);
   parts_ = std::make_unique<Parts>(options);
 }
