@@ -1,20 +1,20 @@
 #include "terminal/terminal.h"
 
 #include "system/signals.h"
-#include "terminal/curses_display.h"
-#include "terminal/curses_keyboard.h"
 #include "terminal/hand_reset.h"
 #include "terminal/real_clock.h"
 #include "terminal/signal_responder.h"
+#include "terminal/terminal_display.h"
+#include "terminal/terminal_keyboard.h"
 
 namespace duo {
 
 struct Terminal::Parts {
   explicit Parts(const Options& options) : display(options) {}
-  CursesDisplay display;
+  TerminalDisplay display;
   SignalResponder responder{display};
   RealClock clock{responder};
-  CursesKeyboard keyboard{responder, display};
+  TerminalKeyboard keyboard{responder, display};
 };
 
 Terminal::Terminal(const Options& options) {
