@@ -5,22 +5,73 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 namespace duo {
 namespace {
 
-// Another program's append takes microseconds; a lock held longer than this belongs to a
-// program that is stuck, and the game must not wait on it.
-constexpr int kLockTries = 10;
-constexpr long kLockPauseNanoseconds = 500'000;
+// Another program's append takes microseconds, and 200 programs ending games at once all have
+// their turn within a few milliseconds; a lock held for a second belongs to a program that is
+// stuck, and the game must not wait on it longer.
+constexpr double kLockSeconds = 1.0;
+constexpr long kFirstLockPauseNanoseconds = 100'000;
+constexpr long kLongestLockPauseNanoseconds = 10'000'000;
+
+// strerror's text, which a flush on its own thread may ask for at the same time as the game:
+// strerror_r, whichever of its two forms the C library gives.
+[[maybe_unused]] const char* ErrorText(int, const char* buffer) {
+  return buffer;  // the POSIX form filled the buffer
+}
+[[maybe_unused]] const char* ErrorText(const char* text, const char*) {
+  return text;  // the GNU form may give a text of its own
+}
 
 std::string Problem(const std::string& what, const std::string& path) {
-  return what + " " + path + ": " + std::strerror(errno);
+  char buffer[256] = "";
+  return what + " " + path + ": " + ErrorText(strerror_r(errno, buffer, sizeof buffer), buffer);
 }
+
+double MonotonicSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// A FIFO would hold the program until some other program writes to it, a device gives no end of
+// bytes: neither is a record.
+std::optional<std::string> RefusedUnlessRegular(int fd, const std::string& what,
+                                                const std::string& path) {
+  struct stat status {};
+  if (fstat(fd, &status) != 0) {
+    return Problem(what, path);
+  }
+  if (!S_ISREG(status.st_mode)) {
+    return what + " " + path + ": not a regular file";
+  }
+  return std::nullopt;
+}
+
+class OpenFile {
+ public:
+  explicit OpenFile(int fd) : fd_(fd) {}
+  ~OpenFile() {
+    if (fd_ >= 0) {
+      close(fd_);
+    }
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int fd() const { return fd_; }
+  int Release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
 
 // Each missing part of the path, as mkdir -p does; the base directories are private to the
 // user, as the base directory rules ask.
@@ -37,19 +88,21 @@ std::optional<std::string> MakeDirectories(const std::string& directory) {
 }
 
 // True when the lock was had; false when another program kept it too long (the line is then
-// written without it: an append of one write still lands whole on a local file system).
+// written without it: an append of one write still lands whole on a local file system). The
+// pauses grow, so that many programs waiting together do not keep the machine busy.
 bool LockBriefly(int fd, int operation) {
-  for (int attempt = 0; attempt < kLockTries; ++attempt) {
+  const double deadline = MonotonicSeconds() + kLockSeconds;
+  for (long pause = kFirstLockPauseNanoseconds;;
+       pause = std::min(2 * pause, kLongestLockPauseNanoseconds)) {
     if (flock(fd, operation | LOCK_NB) == 0) {
       return true;
     }
-    if (errno != EWOULDBLOCK && errno != EINTR) {
+    if ((errno != EWOULDBLOCK && errno != EINTR) || MonotonicSeconds() >= deadline) {
       return false;
     }
-    const timespec pause{0, kLockPauseNanoseconds};
-    nanosleep(&pause, nullptr);
+    const timespec wait{0, pause};
+    nanosleep(&wait, nullptr);
   }
-  return false;
 }
 
 bool EndsCut(int fd) {
@@ -57,6 +110,18 @@ bool EndsCut(int fd) {
   char last = '\n';
   return fstat(fd, &status) == 0 && status.st_size > 0 &&
          pread(fd, &last, 1, status.st_size - 1) == 1 && last != '\n';
+}
+
+// Read too, to see whether the last line was left cut; O_NONBLOCK, so that a FIFO in the file's
+// place is never waited on (on a regular file it changes nothing).
+int OpenForAppend(const std::string& path, bool& created) {
+  const int flags = O_RDWR | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  int fd = open(path.c_str(), flags | O_CREAT | O_EXCL, 0644);
+  created = fd >= 0;
+  if (fd < 0 && errno == EEXIST) {
+    fd = open(path.c_str(), flags);
+  }
+  return fd;
 }
 
 // A new file's name must reach the disk too, or a power cut could lose the file.
@@ -68,8 +133,12 @@ void SyncDirectory(const std::string& directory) {
   }
 }
 
-std::optional<std::string> AppendLocked(int fd, const HistoryPlace& place, std::string_view line) {
-  std::string whole = EndsCut(fd) ? "\n" : "";
+// Without the lock, a last line without its line feed may be another program's append under way
+// (a write of one page and then the next), not a cut one: nothing is added on a guess, which
+// would leave a blank line.
+std::optional<std::string> Append(int fd, bool locked, const HistoryPlace& place,
+                                  std::string_view line) {
+  std::string whole = locked && EndsCut(fd) ? "\n" : "";
   whole += line;
   const ssize_t written = write(fd, whole.data(), whole.size());
   if (written < 0) {
@@ -109,27 +178,22 @@ Appended AppendUnflushed(const HistoryPlace& place, std::string_view line) {
   if ((appended.problem = MakeDirectories(place.directory))) {
     return appended;
   }
-  // Read too, to see whether the last line was left cut.
-  const int flags = O_RDWR | O_APPEND | O_CLOEXEC | O_NOCTTY;
-  bool created = true;
-  int fd = open(place.file.c_str(), flags | O_CREAT | O_EXCL, 0644);
-  if (fd < 0 && errno == EEXIST) {
-    created = false;
-    fd = open(place.file.c_str(), flags);
-  }
-  if (fd < 0) {
+  bool created = false;
+  OpenFile file(OpenForAppend(place.file, created));
+  if (file.fd() < 0) {
     appended.problem = Problem("cannot open", place.file);
     return appended;
   }
-  const bool locked = LockBriefly(fd, LOCK_EX);
-  appended.problem = AppendLocked(fd, place, line);
-  if (locked) {
-    flock(fd, LOCK_UN);
+  if ((appended.problem = RefusedUnlessRegular(file.fd(), "cannot open", place.file))) {
+    return appended;
   }
-  if (appended.problem) {
-    close(fd);
-  } else {
-    appended.fd = fd;
+  const bool locked = LockBriefly(file.fd(), LOCK_EX);
+  appended.problem = Append(file.fd(), locked, place, line);
+  if (locked) {
+    flock(file.fd(), LOCK_UN);
+  }
+  if (!appended.problem) {
+    appended.fd = file.Release();
     appended.created = created;
   }
   return appended;
@@ -152,37 +216,43 @@ std::optional<std::string> AppendToHistory(const HistoryPlace& place, std::strin
   return appended.problem ? appended.problem : FlushAppended(place, appended);
 }
 
-HistoryText ReadHistory(const std::string& file) {
-  HistoryText history;
-  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    if (errno != ENOENT) {
-      history.problem = Problem("cannot read", file);
-    }
-    return history;
+std::optional<std::string> ReadHistory(const std::string& file,
+                                       const std::function<void(std::string_view)>& take) {
+  OpenFile history(open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (history.fd() < 0) {
+    return errno == ENOENT ? std::nullopt : std::optional(Problem("cannot read", file));
   }
-  // A line being appended right now would look cut; the writer's lock is held for microseconds.
-  const bool locked = LockBriefly(fd, LOCK_SH);
+  if (auto refused = RefusedUnlessRegular(history.fd(), "cannot read", file)) {
+    return refused;
+  }
+  std::optional<std::string> problem;
+  bool locked = false;
+  char last = '\n';
   char buffer[65536];
   for (;;) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
+    const ssize_t got = read(history.fd(), buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) {
       continue;
     }
     if (got < 0) {
-      history.problem = Problem("cannot read", file);
+      problem = Problem("cannot read", file);
       break;
     }
     if (got == 0) {
-      break;
+      // The file ends inside a line: another program's append may be under way. Its lock is
+      // held for microseconds, and once had, the rest of the line is there to read.
+      if (last == '\n' || locked || !(locked = LockBriefly(history.fd(), LOCK_SH))) {
+        break;
+      }
+      continue;
     }
-    history.text.append(buffer, static_cast<std::size_t>(got));
+    last = buffer[got - 1];
+    take(std::string_view(buffer, static_cast<std::size_t>(got)));
   }
   if (locked) {
-    flock(fd, LOCK_UN);
+    flock(history.fd(), LOCK_UN);
   }
-  close(fd);
-  return history;
+  return problem;
 }
 
 }  // namespace duo

@@ -3,6 +3,7 @@
 // The record of games as a file of the user's state (POSIX): where it lives, the append of one
 // line and the reading of the whole. The lines themselves are record/record_line.h's.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,8 +31,10 @@ struct Appended {
 
 // Makes the directory as needed and adds `line` (a whole line, line feed included) to the end
 // of the file in one write: from then on it outlives the program, however that ends. Another
-// program's append is kept apart by an advisory lock, waited for a few milliseconds at most. A
-// last line left cut by a write that never ended is closed first, so that it spoils only itself.
+// program's append is kept apart by an advisory lock, waited for a second at most (a program
+// that holds it longer is stuck, and the line goes in without it). Under the lock, a last line
+// left cut by a write that never ended is closed first, so that it spoils only itself. Anything
+// but a regular file (a FIFO, a device) is refused, never waited on.
 Appended AppendUnflushed(const HistoryPlace& place, std::string_view line);
 // Flushes an append to the disk, so that it outlives a power cut too, and closes the file. This
 // can take as long as the disk does.
@@ -39,10 +42,10 @@ std::optional<std::string> FlushAppended(const HistoryPlace& place, const Append
 // Both: gives what went wrong, or nothing.
 std::optional<std::string> AppendToHistory(const HistoryPlace& place, std::string_view line);
 
-struct HistoryText {
-  std::string text;                    // empty when there is no file yet
-  std::optional<std::string> problem;  // a file there that cannot be read
-};
-HistoryText ReadHistory(const std::string& file);
+// Reads the file piece by piece into `take`, in memory that does not grow with the file; no file
+// is an empty record. Gives what went wrong: anything but a regular file (a FIFO, a device, a
+// directory) is refused without being waited on, and a read that fails is said.
+std::optional<std::string> ReadHistory(const std::string& file,
+                                       const std::function<void(std::string_view)>& take);
 
 }  // namespace duo

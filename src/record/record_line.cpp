@@ -63,11 +63,12 @@ bool ParseOutcome(std::string_view text, RecordEntry& entry) {
   return true;
 }
 
+// The first four fields; what follows a fourth tab is a later version's and is left unread.
 std::optional<std::array<std::string_view, kFields>> SplitFields(std::string_view line) {
   std::array<std::string_view, kFields> fields;
   for (int i = 0; i < kFields; ++i) {
     const std::size_t tab = line.find('\t');
-    if ((tab == std::string_view::npos) != (i == kFields - 1)) {
+    if (tab == std::string_view::npos && i < kFields - 1) {
       return std::nullopt;
     }
     fields[i] = line.substr(0, tab);
@@ -92,6 +93,9 @@ std::string RecordLine(const RecordEntry& entry) {
 }
 
 std::optional<RecordEntry> ParseRecordLine(std::string_view line) {
+  if (line.ends_with('\r')) {
+    line.remove_suffix(1);
+  }
   auto fields = SplitFields(line);
   if (!fields) {
     return std::nullopt;
@@ -110,21 +114,52 @@ std::optional<RecordEntry> ParseRecordLine(std::string_view line) {
   return entry;
 }
 
+void RecordReader::Line(std::string_view line) {
+  if (auto entry = ParseRecordLine(line)) {
+    take_(*entry);
+  } else {
+    ++skipped_;
+  }
+}
+
+// Lines whole in `text` are read where they stand; only the start of the last is kept.
+void RecordReader::Add(std::string_view text) {
+  for (std::size_t end; (end = text.find('\n')) != std::string_view::npos;
+       text.remove_prefix(end + 1)) {
+    const std::string_view rest = text.substr(0, end);
+    if (overlong_ || partial_.size() + rest.size() > kLongestRecordLine) {
+      ++skipped_;
+    } else if (partial_.empty()) {
+      Line(rest);
+    } else {
+      partial_ += rest;
+      Line(partial_);
+    }
+    partial_.clear();
+    overlong_ = false;
+  }
+  if (overlong_ || partial_.size() + text.size() > kLongestRecordLine) {
+    overlong_ = true;
+    partial_.clear();
+  } else {
+    partial_ += text;
+  }
+}
+
+void RecordReader::Finish() {
+  if (overlong_ || !partial_.empty()) {
+    ++skipped_;
+  }
+  partial_.clear();
+  overlong_ = false;
+}
+
 RecordContents ReadRecord(std::string_view text) {
   RecordContents contents;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    if (end == std::string_view::npos) {
-      ++contents.skipped;
-      break;
-    }
-    if (auto entry = ParseRecordLine(text.substr(0, end))) {
-      contents.entries.push_back(*entry);
-    } else {
-      ++contents.skipped;
-    }
-    text.remove_prefix(end + 1);
-  }
+  RecordReader reader([&](const RecordEntry& entry) { contents.entries.push_back(entry); });
+  reader.Add(text);
+  reader.Finish();
+  contents.skipped = reader.Skipped();
   return contents;
 }
 

@@ -7,12 +7,17 @@
 //   2026-12-24T22:51:03Z<TAB>42<TAB>over-the-edge<TAB>winnable
 // the time the game ended in UTC; the deal number (0 to 16777215); the outcome: "won",
 // "over-the-edge", "K-left" for K cards (1 to 8) left after the fortieth card, or
-// "not-finished"; and "winnable" or "unwinnable", whether some answers win the deal.
+// "not-finished"; and "winnable" or "unwinnable", whether some answers win the deal. Fields after
+// the fourth, which a later version may add, are read past, and a line ended by CR LF (a file
+// that went through a Windows editor) reads as one ended by LF.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "play/deal_log.h"
@@ -33,15 +38,39 @@ struct RecordEntry {
 RecordEntry EntryFor(const DealRecord& record, std::int64_t time);
 // The whole line, line feed included.
 std::string RecordLine(const RecordEntry& entry);
-// One line without its line feed; nothing when it is not exactly a record line.
+// One line without its line feed; nothing when its first four fields are not exactly a record's.
 std::optional<RecordEntry> ParseRecordLine(std::string_view line);
+
+// Longer than any line this or a later version writes (a line is about 50 bytes): a line this
+// long is damage, skipped without being held.
+inline constexpr std::size_t kLongestRecordLine = 4096;
+
+// A record read piece by piece as it comes from its file, in memory that does not grow with it:
+// each entry goes to `take` as its line is whole.
+class RecordReader {
+ public:
+  explicit RecordReader(std::function<void(const RecordEntry&)> take) : take_(std::move(take)) {}
+  void Add(std::string_view text);
+  // The end of the record: a last line without its line feed was cut short (a write that never
+  // ended), so it is skipped even when its fields look whole.
+  void Finish();
+  // The lines that could not be read, so far.
+  int Skipped() const { return skipped_; }
+
+ private:
+  void Line(std::string_view line);
+
+  std::function<void(const RecordEntry&)> take_;
+  std::string partial_;    // the start of a line whose end has not come yet
+  bool overlong_ = false;  // the line under way is longer than any record line
+  int skipped_ = 0;
+};
 
 struct RecordContents {
   std::vector<RecordEntry> entries;  // in the order of the text
   int skipped = 0;                   // lines that could not be read, a cut last line among them
 };
-// A whole record's text. A last line without its line feed was cut short (a write that never
-// ended), so it is skipped even when its fields look whole.
+// A whole record's text, as RecordReader reads it.
 RecordContents ReadRecord(std::string_view text);
 
 }  // namespace duo

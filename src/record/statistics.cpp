@@ -16,31 +16,33 @@ int Percent(int part, int whole) {
 
 }  // namespace
 
+void StatisticsTally::Add(const RecordEntry& entry) {
+  RecordStatistics& s = statistics_;
+  ++s.played;
+  if (entry.result == DealResult::Won) {
+    ++s.won;
+    s.bestStreak = std::max(s.bestStreak, ++s.currentStreak);
+  } else {
+    s.currentStreak = 0;
+  }
+  if (Lost(entry.result) && entry.winnable) {
+    ++s.winnableLost;
+    // The most recent first, each deal once: a deal lost again moves to the front.
+    std::erase(s.lastWinnableLost, entry.deal);
+    s.lastWinnableLost.insert(s.lastWinnableLost.begin(), entry.deal);
+    if (s.lastWinnableLost.size() > kListedLostDeals) {
+      s.lastWinnableLost.pop_back();
+    }
+  }
+  s.lastDeal = entry.deal;
+}
+
 RecordStatistics Summarize(const std::vector<RecordEntry>& entries) {
-  RecordStatistics s;
-  std::vector<std::uint32_t> lostDeals;
+  StatisticsTally tally;
   for (const RecordEntry& entry : entries) {
-    ++s.played;
-    if (entry.result == DealResult::Won) {
-      ++s.won;
-      s.bestStreak = std::max(s.bestStreak, ++s.currentStreak);
-    } else {
-      s.currentStreak = 0;
-    }
-    if (Lost(entry.result) && entry.winnable) {
-      ++s.winnableLost;
-      lostDeals.push_back(entry.deal);
-    }
-    s.lastDeal = entry.deal;
+    tally.Add(entry);
   }
-  for (auto deal = lostDeals.rbegin();
-       deal != lostDeals.rend() && s.lastWinnableLost.size() < kListedLostDeals; ++deal) {
-    if (std::find(s.lastWinnableLost.begin(), s.lastWinnableLost.end(), *deal) ==
-        s.lastWinnableLost.end()) {
-      s.lastWinnableLost.push_back(*deal);
-    }
-  }
-  return s;
+  return tally.Statistics();
 }
 
 std::string StatisticsText(const RecordStatistics& s) {

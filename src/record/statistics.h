@@ -23,6 +23,16 @@ struct RecordStatistics {
   std::optional<std::uint32_t> lastDeal;
 };
 
+// The statistics of a record taken entry by entry, in memory that does not grow with it.
+class StatisticsTally {
+ public:
+  void Add(const RecordEntry& entry);
+  const RecordStatistics& Statistics() const { return statistics_; }
+
+ private:
+  RecordStatistics statistics_;
+};
+
 RecordStatistics Summarize(const std::vector<RecordEntry>& entries);
 
 // The summary of --stats, line by line:

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "console/exit_status.h"
@@ -10,8 +11,9 @@
 #include "record/statistics.h"
 
 namespace duo {
+namespace {
 
-int ShowStatistics(std::FILE* out, std::FILE* err) {
+int Summary(std::FILE* out, std::FILE* err) {
   const auto place = HistoryPlaceOfUser();
   if (!place) {
     std::fprintf(err,
@@ -19,16 +21,17 @@ int ShowStatistics(std::FILE* out, std::FILE* err) {
                  "directory\n");
     return kFailureStatus;
   }
-  HistoryText history = ReadHistory(place->file);
-  if (history.problem) {
-    std::fprintf(err, "duo-drop: %s\n", history.problem->c_str());
+  StatisticsTally tally;
+  RecordReader reader([&](const RecordEntry& entry) { tally.Add(entry); });
+  if (auto problem = ReadHistory(place->file, [&](std::string_view text) { reader.Add(text); })) {
+    std::fprintf(err, "duo-drop: %s\n", problem->c_str());
     return kFailureStatus;
   }
-  const RecordContents contents = ReadRecord(history.text);
-  if (contents.skipped > 0) {
-    std::fprintf(err, "duo-drop: %s\n", SkippedLinesText(contents.skipped).c_str());
+  reader.Finish();
+  if (reader.Skipped() > 0) {
+    std::fprintf(err, "duo-drop: %s\n", SkippedLinesText(reader.Skipped()).c_str());
   }
-  const std::string summary = StatisticsText(Summarize(contents.entries));
+  const std::string summary = StatisticsText(tally.Statistics());
   errno = 0;
   if (std::fputs(summary.c_str(), out) < 0 || std::fflush(out) != 0) {
     std::fprintf(err, "duo-drop: cannot write the statistics: %s\n",
@@ -36,6 +39,17 @@ int ShowStatistics(std::FILE* out, std::FILE* err) {
     return kFailureStatus;
   }
   return kSuccessStatus;
+}
+
+}  // namespace
+
+int ShowStatistics(std::FILE* out, std::FILE* err) {
+  try {
+    return Summary(out, err);
+  } catch (const std::bad_alloc&) {
+    std::fputs("duo-drop: out of memory\n", err);
+    return kFailureStatus;
+  }
 }
 
 }  // namespace duo

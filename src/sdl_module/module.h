@@ -89,9 +89,11 @@ typedef struct DuoSdlModule {
                int whole);
   void (*toggleFullScreen)(DuoSdlWindow* window);
   void (*setTitle)(DuoSdlWindow* window, const char* utf8);
-  // 1 once the connection to the window system is lost (the X server gone): nothing more can be
-  // shown, and the game must end.
-  int (*lost)(DuoSdlWindow* window);
+  // 1 once the window is lost (the X server gone, the window destroyed by another program, a
+  // request refused): nothing more can be shown, and the game must end. The reason, for the
+  // program's message ("lost the connection to the display", ...), goes into `reason` (UTF-8,
+  // NUL-ended, cut to fit).
+  int (*lost)(DuoSdlWindow* window, char* reason, size_t reasonSize);
 } DuoSdlModule;
 
 typedef const DuoSdlModule* (*DuoSdlModuleEntry)(uint32_t version);

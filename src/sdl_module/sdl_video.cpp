@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <span>
@@ -31,6 +32,15 @@ namespace {
 bool Unseen(const char* driver) {
   const std::string name = driver != nullptr ? driver : "";
   return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
+// `text` into the `size` bytes at `out`, NUL-ended, cut to fit.
+void CopyCut(const std::string& text, char* out, size_t size) {
+  if (size > 0) {
+    const size_t length = std::min(text.size(), size - 1);
+    std::memcpy(out, text.data(), length);
+    out[length] = '\0';
+  }
 }
 
 bool IsEnter(SDL_Keycode key) {
@@ -99,10 +109,7 @@ DuoSdlWindow* OpenSdlWindow(char* error, size_t errorSize) {
     SDL_StartTextInput();
     return window;
   } catch (const std::exception& failure) {
-    if (errorSize > 0) {
-      std::strncpy(error, failure.what(), errorSize - 1);
-      error[errorSize - 1] = '\0';
-    }
+    CopyCut(failure.what(), error, errorSize);
     return nullptr;
   }
 }
@@ -149,8 +156,12 @@ void SetSdlWindowTitle(DuoSdlWindow* window, const char* utf8) {
   window->window.SetTitle(utf8);
 }
 
-int SdlWindowLost(DuoSdlWindow* window) {
-  return window->window.Lost() ? 1 : 0;
+int SdlWindowLost(DuoSdlWindow* window, char* reason, size_t reasonSize) {
+  if (!window->window.Lost()) {
+    return 0;
+  }
+  CopyCut(window->window.LossReason(), reason, reasonSize);
+  return 1;
 }
 
 }  // namespace duo

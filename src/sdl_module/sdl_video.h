@@ -15,6 +15,6 @@ void ShowOnSdlWindow(DuoSdlWindow* window, const uint8_t* rgba, int x, int y, in
                      int whole);
 void ToggleSdlWindowFullScreen(DuoSdlWindow* window);
 void SetSdlWindowTitle(DuoSdlWindow* window, const char* utf8);
-int SdlWindowLost(DuoSdlWindow* window);
+int SdlWindowLost(DuoSdlWindow* window, char* reason, size_t reasonSize);
 
 }  // namespace duo

@@ -109,6 +109,7 @@ SdlWindow::SdlWindow() {
     throw SdlError("cannot open a window");
   }
   WatchForLostDisplay(window_, &lost_);
+  WatchForXErrors(window_);
   renderer_ = GpuRenderer(window_);
   if (renderer_ == nullptr && FirstWindowSurface(window_) == nullptr) {
     SDL_DestroyWindow(window_);
@@ -242,6 +243,14 @@ void SdlWindow::LeaveThread() {
   if (renderer_ != nullptr && SDL_GL_GetCurrentContext() != nullptr) {
     SDL_GL_MakeCurrent(window_, nullptr);
   }
+}
+
+bool SdlWindow::Lost() const {
+  return lost_ || XErrorThatEnded().has_value();
+}
+
+std::string SdlWindow::LossReason() const {
+  return lost_ ? "lost the connection to the display" : XErrorThatEnded().value_or("");
 }
 
 int SdlWindow::ConnectionFd() const {

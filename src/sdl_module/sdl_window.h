@@ -42,9 +42,12 @@ class SdlWindow {
   // Lets go of the renderer's GL context on this thread, which opened the window, so that the
   // thread that draws can make it its own (some drivers refuse a context current elsewhere).
   void LeaveThread();
-  // The connection to the window system was lost (the X server went away): nothing more can be
-  // shown, and the game must end.
-  bool Lost() const { return lost_; }
+  // The connection to the window system was lost (the X server went away), or the window was
+  // taken away under the program (another program destroyed it, or the server refused a
+  // request): nothing more can be shown, and the game must end.
+  bool Lost() const;
+  // Why, for the program's message: "lost the connection to the display", ...
+  std::string LossReason() const;
 
  private:
   bool Place();

@@ -3,9 +3,15 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 
+#include <atomic>
+#include <cstdio>
+
 namespace duo {
 namespace {
 
+using ErrorHandler = int (*)(Display*, XErrorEvent*);
+using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+using GetErrorText = int (*)(Display*, int, char*, int);
 using IoErrorHandler = int (*)(Display*);
 using IoErrorExitHandler = void (*)(Display*, void*);
 using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
@@ -56,7 +62,53 @@ void RecordLoss(Display*, void* lost) {
   *static_cast<bool*>(lost) = true;
 }
 
+// The first X error, from whichever thread Xlib called the handler on: written once, then told
+// ready.
+struct FirstError {
+  std::atomic<bool> taken{false};
+  std::atomic<bool> ready{false};
+  Display* display = nullptr;
+  unsigned char code = 0;
+};
+FirstError firstError;
+
+// Called by Xlib as it reads the error, with the display locked: it may make no request, only
+// keep what it needs. Returning lets the program go on to its own end.
+int KeepFirstError(Display* display, XErrorEvent* error) {
+  if (!firstError.taken.exchange(true)) {
+    firstError.display = display;
+    firstError.code = error->error_code;
+    firstError.ready.store(true, std::memory_order_release);
+  }
+  return 0;
+}
+
 }  // namespace
+
+void WatchForXErrors(SDL_Window* window) {
+  auto setHandler = reinterpret_cast<SetErrorHandler>(Xlib("XSetErrorHandler"));
+  if (XDisplayOf(window) != nullptr && setHandler != nullptr) {
+    setHandler(KeepFirstError);  // in place of SDL's, which hands every error on to Xlib's end
+  }
+}
+
+std::optional<std::string> XErrorThatEnded() {
+  if (!firstError.ready.load(std::memory_order_acquire)) {
+    return std::nullopt;
+  }
+  if (firstError.code == BadWindow || firstError.code == BadDrawable) {
+    return "the window was destroyed by another program";
+  }
+  char text[128] = "";
+  auto getText = reinterpret_cast<GetErrorText>(Xlib("XGetErrorText"));
+  if (getText != nullptr) {
+    getText(firstError.display, firstError.code, text, sizeof text);
+  }
+  if (text[0] == '\0') {
+    std::snprintf(text, sizeof text, "X error %d", firstError.code);
+  }
+  return std::string("the display refused a request: ") + text;
+}
 
 bool WatchForLostDisplay(SDL_Window* window, bool* lost) {
   Display* display = XDisplayOf(window);

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <optional>
+#include <string>
+
 namespace duo {
 
 // What the window needs of Xlib beyond SDL, found in the libX11 SDL has loaded already (the
@@ -12,6 +15,15 @@ namespace duo {
 // printing its own message and ending the process; false where this Xlib cannot (before 1.7),
 // which then keeps its own way.
 bool WatchForLostDisplay(SDL_Window* window, bool* lost);
+
+// Makes an X error come back to the program instead of Xlib printing its own message and ending
+// the process at once, with the game lost: a request on the window after another program
+// destroyed it (`xdotool windowclose`, a session's end), or any other the server refuses. The
+// first one is kept for XErrorThatEnded; the game must then end.
+void WatchForXErrors(SDL_Window* window);
+// Why the window ended, as the program's message says it: "the window was destroyed by another
+// program", or nothing while no X error has come.
+std::optional<std::string> XErrorThatEnded();
 
 // Whether the window is on an X screen with no window manager, where a request for full screen
 // goes unanswered (SDL waits 100 ms for an answer each time) and the window can be moved and

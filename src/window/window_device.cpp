@@ -13,4 +13,9 @@ WindowDevice::WindowDevice(const DuoSdlModule& module) : module_(module), window
   }
 }
 
+std::string WindowDevice::LossReason() const {
+  std::array<char, 256> reason{};
+  return module_.lost(window_, reason.data(), reason.size()) != 0 ? reason.data() : "";
+}
+
 }  // namespace duo

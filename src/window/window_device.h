@@ -29,7 +29,9 @@ class WindowDevice {
   void SetTitle(const std::string& title) { module_.setTitle(window_, title.c_str()); }
   int ConnectionFd() const { return module_.connectionFd(window_); }
   void LeaveThread() { module_.leaveThread(window_); }
-  bool Lost() const { return module_.lost(window_) != 0; }
+  bool Lost() const { return module_.lost(window_, nullptr, 0) != 0; }
+  // Why the window is lost, for the program's message; empty while it is not.
+  std::string LossReason() const;
   // The next event waiting, or false when none is.
   bool Poll(DuoSdlEvent& event) { return module_.pollEvent(window_, &event) != 0; }
   // For a video driver with no connection to watch: waits at most `milliseconds` for an event.

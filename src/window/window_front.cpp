@@ -121,7 +121,9 @@ int PlayInWindow(const DuoSdlModule& module, const Options& options, DealLog& lo
     failure = error.what();
   }
   if (parts->window.Lost()) {
-    // Taking the window down waits for the dead server's answers for ever; the process ends.
+    // Taking the window down waits for the dead server's answers for ever, or (the window
+    // destroyed under it) gives SDL's closing of the display more errors, which it hands to
+    // Xlib's own handler, ending the process there; the process ends without it.
     [[maybe_unused]] WindowParts* left = parts.release();
   }
   // Only now that the speaker and its threads are gone: they read the window's clock.

@@ -60,7 +60,7 @@ void WindowLoop::Wait(double deadline, bool forKey) {
       continue;
     }
     if (window_.Lost()) {
-      throw std::runtime_error("lost the connection to the display");
+      throw std::runtime_error(window_.LossReason());
     }
     if (closed_) {
       throw SessionEnd{kSuccessStatus};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,7 +93,8 @@ Finished RunWithoutTerminal(const std::vector<std::string>& environment,
                             const std::string& output = "") {
   char name[] = "/tmp/duo-run-XXXXXX";
   const std::string dir = mkdtemp(name);
-  std::string command = "env -i PATH=/usr/bin:/bin";
+  // A program that hangs is ended, and its status says so (137).
+  std::string command = "timeout -s KILL 20 env -i PATH=/usr/bin:/bin";
   for (const std::string& e : environment) {
     command += " '" + e + "'";
   }
@@ -237,6 +239,55 @@ TEST(Record, StatsWithNoRecordAndWithAFailedWrite) {
   const Finished full = RunWithoutTerminal({state.Variable()}, {"--stats"}, "/dev/full");
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.err, "duo-drop: cannot write the statistics: No space left on device\n");
+}
+
+// What is not a regular file in the record's place: --stats says so in one line and ends at
+// once, whatever the file would do to a reader (a FIFO holds an open for ever, a device gives
+// bytes without end).
+TEST(Record, StatsRefusesWhatIsNotARegularFile) {
+  StateHome state;
+  std::filesystem::create_directories(state.path() + "/duo-drop");
+  const std::string fifo = state.path() + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"a FIFO", [&] { mkfifo(state.history().c_str(), 0600); }},
+      {"a link to a FIFO", [&] { std::filesystem::create_symlink(fifo, state.history()); }},
+      {"a link to /dev/zero",
+       [&] { std::filesystem::create_symlink("/dev/zero", state.history()); }},
+      {"a link to /dev/urandom",
+       [&] { std::filesystem::create_symlink("/dev/urandom", state.history()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(state.history());
+    c.make();
+    const Finished stats = RunWithoutTerminal({state.Variable()}, {"--stats"});
+    EXPECT_EQ(stats.status, 1);
+    EXPECT_EQ(stats.out, "");
+    EXPECT_EQ(stats.err, "duo-drop: cannot read " + state.history() + ": not a regular file\n");
+  }
+}
+
+// A record written by a later version, with a field more on each line and CR LF endings: its
+// games are read as games.
+TEST(Record, ALaterVersionsRecordIsReadAsGames) {
+  StateHome state;
+  state.Write(
+      "2026-12-20T10:00:00Z\t6223360\twon\twinnable\tseconds=95\n"
+      "2026-12-21T10:00:00Z\t3\t2-left\twinnable\tseconds=120\tundo=1\r\n"
+      "2026-12-21T10:05:00Z\t4\tover-the-edge\tunwinnable\t\r\n");
+  const Finished stats = RunWithoutTerminal({state.Variable()}, {"--stats"});
+  EXPECT_EQ(stats.status, 0);
+  EXPECT_EQ(stats.out,
+            "games: 3 played, 1 won (33 %)\n"
+            "winning streak: 0 now, 1 best\n"
+            "winnable deals lost: 1 (the last: 3)\n"
+            "last deal played: 4\n");
+  EXPECT_EQ(stats.err, "");
 }
 
 // The state directory's place is taken by a file: nothing can be made there, whoever runs it.

@@ -1,12 +1,17 @@
 // The window front when its surroundings fail: an X server that never answers, an X server that
-// goes away during a game, and an output nobody reads with SIGPIPE ignored.
+// goes away or a window destroyed during a game, and an output nobody reads with SIGPIPE
+// ignored.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 
+#include "record/record_line.h"
 #include "window_game.h"
 #include "xvfb_server.h"
 
@@ -34,17 +39,46 @@ TEST(WindowOpen, AServerThatNeverAnswersGivesWayToSignalsAndToTheDeadline) {
   EXPECT_EQ(game.Errors(), "duo-drop: cannot open a window: the display does not answer\n");
 }
 
-TEST(WindowLoss, AServerGoneDuringAGameLeavesTheDealLinesAndTheProgramsOwnMessage) {
-  XvfbServer server(kScreenWidth, kScreenHeight);
-  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
-  WindowGame game({.arguments = {"--window", "--deal", "42"}, .display = server.display()});
-  ASSERT_TRUE(game.FindWindow()) << game.Errors();
-  WindowPlay play(game, 42);
-  ASSERT_TRUE(play.Type("n\r"));
-  server.Kill();
-  EXPECT_EQ(game.WaitForStatus(), 1);
-  EXPECT_EQ(game.Output(), "deal 42: not finished\n");
-  EXPECT_EQ(game.Errors(), "duo-drop: lost the connection to the display\n");
+std::string RecordOf(const WindowGame& game) {
+  std::ifstream in(game.home() + "/.local/state/duo-drop/history");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The window gone under the game, by the X server's end or by another program destroying it
+// (Xlib would end the process with its own message at the next request on it): the game ends
+// through the program's own exit, with the deal lines, the record and one line of its own.
+TEST(WindowLoss, AWindowGoneDuringAGameLeavesTheDealLinesTheRecordAndTheProgramsOwnMessage) {
+  struct Case {
+    const char* name;
+    std::function<void(XvfbServer&, WindowGame&)> end;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"the server gone", [](XvfbServer& server, WindowGame&) { server.Kill(); },
+       "duo-drop: lost the connection to the display\n"},
+      {"the window destroyed", [](XvfbServer&, WindowGame& game) { game.Destroy(); },
+       "duo-drop: the window was destroyed by another program\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    XvfbServer server(kScreenWidth, kScreenHeight);
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    WindowGame game({.arguments = {"--window", "--deal", "42"}, .display = server.display()});
+    ASSERT_TRUE(game.FindWindow()) << game.Errors();
+    WindowPlay play(game, 42);
+    ASSERT_TRUE(play.Type("n\r"));
+    c.end(server, game);
+    EXPECT_EQ(game.WaitForStatus(), 1);
+    EXPECT_EQ(game.Output(), "deal 42: not finished\n");
+    EXPECT_EQ(game.Errors(), c.message);
+    const RecordContents record = ReadRecord(RecordOf(game));
+    EXPECT_EQ(record.skipped, 0);
+    ASSERT_EQ(record.entries.size(), 1u);
+    EXPECT_EQ(record.entries[0].deal, 42u);
+    EXPECT_EQ(record.entries[0].result, DealResult::NotFinished);
+  }
 }
 
 // `trap '' PIPE; duo-drop --window | true`: the ignored signal stays ignored, and the failed

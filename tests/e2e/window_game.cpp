@@ -197,6 +197,10 @@ void WindowGame::Close() {
   XCloseDisplay(x);
 }
 
+void WindowGame::Destroy() {
+  Xdotool("windowclose " + window_);
+}
+
 void WindowGame::Signal(int signal) {
   kill(pid_, signal);
 }

@@ -46,6 +46,10 @@ class WindowGame {
   void Resize(int width, int height);
   // Closes the window as a window manager's close button does (WM_DELETE_WINDOW).
   void Close();
+  // Destroys the window from another program, as `xdotool windowclose` or a session's end does.
+  void Destroy();
+  // The window's X id, once found.
+  unsigned long Id() const { return std::stoul(window_); }
   void Signal(int signal);
   // The exit status, once the program has ended within `seconds`.
   std::optional<int> WaitForStatus(double seconds = kDeadlineSeconds);

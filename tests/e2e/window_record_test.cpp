@@ -43,5 +43,33 @@ TEST(WindowRecord, TheGamesOfAClosedWindowAreKept) {
   EXPECT_EQ(log[1].result, DealResult::NotFinished);
 }
 
+// On a desktop the close comes from the window manager, which asks the program in turn
+// (WM_DELETE_WINDOW): the same as closing the window, the game cut short kept as not finished.
+TEST(WindowRecord, AWindowManagersCloseEndsTheRunAsClosingTheWindowDoes) {
+  if (!WindowManager::Installed()) {
+    GTEST_SKIP() << "no window manager to test with: evilwm is not installed "
+                    "(tools/install-deps --tests)";
+  }
+  XvfbServer server{1024, 768};
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  WindowManager manager(server.display());
+  ASSERT_TRUE(manager.Running()) << "evilwm did not start";
+  WindowGame game({.arguments = {"--window", "--deal", "42"}, .display = server.display()});
+  ASSERT_TRUE(game.FindWindow()) << game.Errors();
+  WindowPlay play(game, 42);
+  ASSERT_TRUE(play.Type("n\r"));
+  manager.Close(game.Id());
+  EXPECT_EQ(game.WaitForStatus(), 0) << game.Errors();
+  EXPECT_EQ(game.Output(), "deal 42: not finished\n");
+  EXPECT_EQ(game.Errors(), "");
+  std::ifstream in(game.home() + "/.local/state/duo-drop/history");
+  std::ostringstream text;
+  text << in.rdbuf();
+  const RecordContents record = ReadRecord(text.str());
+  EXPECT_EQ(record.skipped, 0);
+  ASSERT_EQ(record.entries.size(), 1u);
+  EXPECT_EQ(record.entries[0].result, DealResult::NotFinished);
+}
+
 }  // namespace
 }  // namespace duo::e2e

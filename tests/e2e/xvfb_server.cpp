@@ -1,5 +1,7 @@
 #include "xvfb_server.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,8 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstddef>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace duo::e2e {
 namespace {
@@ -73,6 +78,78 @@ void XvfbServer::Kill() {
     waitpid(pid_, nullptr, 0);
     pid_ = -1;
   }
+}
+
+bool WindowManager::Installed() {
+  return std::system("command -v evilwm >/dev/null 2>&1") == 0;
+}
+
+namespace {
+
+// A window manager that follows the desktop rules names its own window on the root.
+bool WindowManagerNamed(Display* x) {
+  const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* value = nullptr;
+  XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                     &after, &value);
+  if (value != nullptr) {
+    XFree(value);
+  }
+  return count == 1;
+}
+
+}  // namespace
+
+WindowManager::WindowManager(const std::string& display) : display_(display) {
+  pid_ = fork();
+  if (pid_ == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    // "fixed" is the one font every X server has built in.
+    execlp("evilwm", "evilwm", "-display", display.c_str(), "-fn", "fixed",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  Display* x = XOpenDisplay(display.c_str());
+  if (x == nullptr) {
+    return;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!(running_ = WindowManagerNamed(x)) && std::chrono::steady_clock::now() < deadline &&
+         waitpid(pid_, nullptr, WNOHANG) == 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  XCloseDisplay(x);
+}
+
+WindowManager::~WindowManager() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+void WindowManager::Close(unsigned long window) const {
+  Display* x = XOpenDisplay(display_.c_str());
+  if (x == nullptr) {
+    return;
+  }
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(x, "_NET_CLOSE_WINDOW", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = CurrentTime;
+  event.xclient.data.l[1] = 2;  // from a pager or a task bar, in the user's name
+  XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &event);
+  XCloseDisplay(x);
 }
 
 // Xlib on Linux reaches display N first at the abstract socket "/tmp/.X11-unix/XN", which

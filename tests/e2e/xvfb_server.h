@@ -25,6 +25,28 @@ class XvfbServer {
   std::string display_;
 };
 
+// A light window manager (evilwm) on a display, as a desktop has one: it frames the windows and
+// carries out other programs' requests to close one.
+class WindowManager {
+ public:
+  explicit WindowManager(const std::string& display);
+  ~WindowManager();
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+
+  // Whether it runs and has named itself on the root window.
+  bool Running() const { return running_; }
+  // Asks it to close `window` (_NET_CLOSE_WINDOW, as a pager's or a task bar's close does); it
+  // asks the window's program in turn (WM_DELETE_WINDOW).
+  void Close(unsigned long window) const;
+  static bool Installed();
+
+ private:
+  std::string display_;
+  pid_t pid_ = -1;
+  bool running_ = false;
+};
+
 // An X display that takes every connection and never answers one: a socket of the display's
 // name that listens and never accepts.
 class MuteXServer {

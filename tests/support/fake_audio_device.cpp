@@ -38,14 +38,15 @@ bool FakeAudioDevice::Open(const AudioFormat& wanted, FillBlock fill, void* cont
   log_->changed.wait(lock, [&] { return !log_->hangs || log_->released; });
   log_->fill = fill;
   log_->context = context;
-  obtained = wanted;
+  obtained = log_->gives.rate != 0 ? log_->gives : wanted;
   return log_->opensFine;
 }
 
 void FakeAudioDevice::Play() {
-  std::lock_guard lock(log_->mutex);
+  std::unique_lock lock(log_->mutex);
   log_->playing = true;
   log_->changed.notify_all();
+  log_->changed.wait(lock, [&] { return !log_->holdsPlay || log_->released; });
 }
 
 void FakeAudioDevice::Close() {

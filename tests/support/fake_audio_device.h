@@ -21,17 +21,19 @@ struct DeviceLog {
   int opens = 0;
   int closes = 0;
   bool playing = false;
-  bool opensFine = true;  // false: there is no device
-  bool hangs = false;     // an open blocks until released, as a sound server that never answers
+  bool opensFine = true;   // false: there is no device
+  bool hangs = false;      // an open blocks until released, as a sound server that never answers
+  AudioFormat gives{};     // the format the device gives, when not the one asked for (rate 0)
+  bool holdsPlay = false;  // Play() keeps its caller until released, the device already playing
   bool released = false;
   FillBlock fill = nullptr;
   void* context = nullptr;
 
   // Waits (a few seconds at most) until `ready` holds under the lock.
   template <typename Ready>
-  bool WaitFor(Ready ready) {
+  bool WaitFor(Ready ready, std::chrono::milliseconds longest = std::chrono::seconds(5)) {
     std::unique_lock lock(mutex);
-    return changed.wait_for(lock, std::chrono::seconds(5), ready);
+    return changed.wait_for(lock, longest, ready);
   }
   void Release();
   // Plays `seconds` in blocks of `frames` while the device plays, the clock moving a block at a

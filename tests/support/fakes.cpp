@@ -5,6 +5,9 @@
 namespace duo::test {
 
 void FakeClock::WaitUntil(double t) {
+  if (duringWait) {
+    duringWait();
+  }
   waits.push_back(t);
   now = std::max(now, t + overshoot);
 }

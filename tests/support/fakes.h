@@ -22,7 +22,8 @@ class FakeClock : public Clock {
   double now = 1000.0;
   double overshoot = 0;  // how late every wait wakes, as a loaded machine would
   TimeOfDay timeOfDay{12, 34, 56, 50};
-  std::vector<double> waits;  // each target time asked for
+  std::vector<double> waits;         // each target time asked for
+  std::function<void()> duringWait;  // called at the start of each wait, when given
 };
 
 // Plays nothing; records what it was asked to play, on the fake clock's timeline.

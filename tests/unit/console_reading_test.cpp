@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "support/fakes.h"
@@ -94,6 +95,28 @@ TEST(ConsoleReading, ALineHoldsAt255CharactersAndRingsForMore) {
   std::string reply = rig.console.AskText("");
   EXPECT_EQ(reply, std::string(255, '7'));
   EXPECT_EQ(rig.speaker.bells.size(), 2u);
+}
+
+// The longest line typed on the bottom row scrolls the screen three times; rubbed out whole, the
+// part of its echo that scrolled off the top is never written to, and the cursor never leaves
+// the screen.
+TEST(ConsoleReading, ALongLineRubbedOutAfterItScrolledStaysOnTheScreen) {
+  Rig rig;
+  int highestCursor = kTextRows;
+  rig.keyboard.beforeKey = [&] {
+    highestCursor = std::min(highestCursor, rig.display.shown.cursorRow);
+  };
+  rig.keyboard.TypeLine(std::string(kMaxLineLength, '7') + std::string(kMaxLineLength, '\b') + "5");
+  rig.console.MoveCursor(kTextRows, 1);
+  EXPECT_EQ(rig.console.AskText("Q"), "5");
+  EXPECT_GE(highestCursor, 1);
+  const Screen& screen = rig.console.View();
+  // The prompt's row went three rows up with the echo; its other rows are rubbed out, and the 5
+  // is typed after the prompt.
+  EXPECT_EQ(RowText(screen, kTextRows - 3), Padded("Q? 5"));
+  for (int row = kTextRows - 2; row <= kTextRows; ++row) {
+    EXPECT_EQ(RowText(screen, row), Padded("")) << row;
+  }
 }
 
 TEST(ConsoleReading, RefusedLinesAreAskedAgainTwoRowsDown) {

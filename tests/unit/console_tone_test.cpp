@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/fakes.h"
 
 namespace duo {
@@ -76,8 +79,12 @@ TEST(ConsoleTones, TheScreenIsShownBeforeTheProgramWaits) {
   rig.console.MoveCursor(15, 1);
   rig.console.PrintText("LAST CARD -- LOSER --", EndLine::Yes);
   rig.console.PlayTone(50, 25);
+  // Looked at while the program waits for the tone: shown after the wait would be too late.
+  std::vector<std::string> seen;
+  rig.clock.duringWait = [&] { seen.push_back(test::TextAt(rig.display.shown, 15, 1, 9)); };
   rig.console.Beep();
-  EXPECT_EQ(test::TextAt(rig.display.shown, 15, 1, 9), "LAST CARD");
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), "LAST CARD");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and the pixel densities of their displays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -207,6 +208,64 @@ TEST(RasterScaling, APartScaledAgainMatchesTheWholeScaledAgain) {
   ScaledPicture whole(1024, 768);
   whole.Update(rgba, {0, 0, kImageWidth, kImageHeight});
   EXPECT_TRUE(std::equal(part.Pixels().begin(), part.Pixels().end(), whole.Pixels().begin()));
+}
+
+// The picture pixels under device pixel t along `axis`, with the share of t each one covers.
+std::vector<std::pair<int, double>> Under(const Axis& axis, int t) {
+  std::vector<std::pair<int, double>> under;
+  for (long s = t * axis.source / axis.target; s * axis.target < (t + 1) * axis.source; ++s) {
+    const long from = std::max(s * axis.target, t * axis.source);
+    const long to = std::min((s + 1) * axis.target, (t + 1) * axis.source);
+    under.emplace_back(static_cast<int>(s), static_cast<double>(to - from) / axis.source);
+  }
+  return under;
+}
+
+// A window far smaller than the picture (nothing stops a player from making it so): each device
+// pixel is the mean of the picture pixels under it, weighed by the area each covers, in each
+// channel apart.
+TEST(RasterScaling, AWindowSmallerThanThePictureShowsTheMeanOfWhatEachPixelCovers) {
+  std::vector<std::uint8_t> rgba(raster::kImageBytes);
+  for (int y = 0; y < kImageHeight; ++y) {
+    for (int x = 0; x < kImageWidth; ++x) {
+      std::uint8_t* pixel = &rgba[(static_cast<std::size_t>(y) * kImageWidth + x) * 4];
+      pixel[0] = static_cast<std::uint8_t>(x * 7);
+      pixel[1] = static_cast<std::uint8_t>(y * 13);
+      pixel[2] = static_cast<std::uint8_t>((x ^ y) * 5);
+      pixel[3] = 255;
+    }
+  }
+  struct Size {
+    int width, height;
+  };
+  for (const Size size : {Size{320, 240}, Size{97, 73}, Size{1, 1}}) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    ScaledPicture picture(size.width, size.height);
+    picture.Update(rgba, {0, 0, kImageWidth, kImageHeight});
+    const Axis across{kImageWidth, size.width};
+    const Axis down{kImageHeight, size.height};
+    int wrong = 0;
+    for (int y = 0; y < size.height; ++y) {
+      const auto rows = Under(down, y);
+      for (int x = 0; x < size.width; ++x) {
+        const auto columns = Under(across, x);
+        const std::uint32_t shown =
+            picture.Pixels()[static_cast<std::size_t>(y) * picture.Width() + x];
+        for (int c = 0; c < 3; ++c) {
+          double mean = 0;
+          for (const auto& [row, rowShare] : rows) {
+            for (const auto& [column, columnShare] : columns) {
+              mean += rowShare * columnShare *
+                      rgba[(static_cast<std::size_t>(row) * kImageWidth + column) * 4 + c];
+            }
+          }
+          const double got = static_cast<double>((shown >> (16 - 8 * c)) & 0xFF);
+          wrong += std::abs(got - mean) > 0.5 + 1e-9 ? 1 : 0;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 }  // namespace

@@ -1,12 +1,21 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "record/history_file.h"
@@ -15,6 +24,17 @@
 
 namespace duo {
 namespace {
+
+struct HistoryRead {
+  std::string text;
+  std::optional<std::string> problem;
+};
+
+HistoryRead ReadWhole(const std::string& file) {
+  HistoryRead read;
+  read.problem = ReadHistory(file, [&](std::string_view text) { read.text += text; });
+  return read;
+}
 
 class HistoryFile : public ::testing::Test {
  protected:
@@ -27,7 +47,7 @@ class HistoryFile : public ::testing::Test {
     chmod(root.c_str(), 0700);
     std::filesystem::remove_all(root);
   }
-  std::string Contents() const { return ReadHistory(place.file).text; }
+  std::string Contents() const { return ReadWhole(place.file).text; }
 
   std::string root;
   HistoryPlace place;
@@ -47,7 +67,7 @@ TEST(HistoryPlace, FromTheStateHomeOrTheHomeDirectory) {
 }
 
 TEST_F(HistoryFile, MadeAsNeededAndAppendedLineByLine) {
-  EXPECT_EQ(ReadHistory(place.file).problem, std::nullopt);  // no file yet: an empty record
+  EXPECT_EQ(ReadWhole(place.file).problem, std::nullopt);  // no file yet: an empty record
   EXPECT_EQ(Contents(), "");
   ASSERT_EQ(AppendToHistory(place, "one\n"), std::nullopt);
   ASSERT_EQ(AppendToHistory(place, "two\n"), std::nullopt);
@@ -68,16 +88,98 @@ TEST_F(HistoryFile, ALastLineLeftCutSpoilsOnlyItself) {
 }
 
 TEST_F(HistoryFile, ADirectoryThatCannotBeMadeIsSaidOnceAfterTheRun) {
-  if (geteuid() == 0) {
-    GTEST_SKIP() << "root writes through any permission";
+  struct Case {
+    const char* name;
+    std::string directory;  // the state directory, under `root`
+    std::string why;
+  };
+  // A name longer than the file system takes stops root too.
+  const Case cases[] = {
+      {"a parent without write permission", "/state", "Permission denied"},
+      {"a name too long", "/" + std::string(300, 'n'), "File name too long"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool permissions = c.why == "Permission denied";
+    if (permissions && geteuid() == 0) {
+      continue;  // root writes through any permission
+    }
+    ASSERT_EQ(chmod(root.c_str(), permissions ? 0500 : 0700), 0);
+    HistoryRecorder recorder(*FindHistoryPlace((root + c.directory).c_str(), "/nowhere"));
+    recorder.GameEnded({.deal = 42, .result = DealResult::Won});
+    recorder.Finish({{.deal = 42, .result = DealResult::Won}, {.deal = 43}});
+    EXPECT_EQ(recorder.Complaint(),
+              "no record kept: cannot make " + root + c.directory + ": " + c.why);
   }
-  ASSERT_EQ(chmod(root.c_str(), 0500), 0);
+  EXPECT_EQ(HistoryRecorder(std::nullopt).Complaint(), std::nullopt);
+}
+
+// The first thing that went wrong is the one said, not the last.
+TEST_F(HistoryFile, ARunWithTwoProblemsSaysTheFirst) {
+  std::ofstream(root + "/state") << "not a directory";
   HistoryRecorder recorder(place);
   recorder.GameEnded({.deal = 42, .result = DealResult::Won});
+  std::filesystem::remove(root + "/state");
+  std::filesystem::create_directories(place.directory);
+  ASSERT_EQ(mkfifo(place.file.c_str(), 0600), 0);
   recorder.Finish({{.deal = 42, .result = DealResult::Won}, {.deal = 43}});
   EXPECT_EQ(recorder.Complaint(),
-            "no record kept: cannot make " + root + "/state: Permission denied");
-  EXPECT_EQ(HistoryRecorder(std::nullopt).Complaint(), std::nullopt);
+            "no record kept: cannot make " + root + "/state/duo-drop: Not a directory");
+}
+
+// What stands in the file's place and is no regular file: refused at once by the reader and
+// the writer, never waited on (a FIFO with no writer holds an open for reading for ever).
+TEST_F(HistoryFile, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
+  std::filesystem::create_directories(place.directory);
+  const std::string fifo = root + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* writeWhy = "not a regular file";
+  };
+  const Case cases[] = {
+      {"a FIFO", [&] { mkfifo(place.file.c_str(), 0600); }},
+      {"a link to a FIFO", [&] { std::filesystem::create_symlink(fifo, place.file); }},
+      {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", place.file); }},
+      {"a directory", [&] { std::filesystem::create_directory(place.file); }, "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(place.file);
+    c.make();
+    auto read = std::async(std::launch::async, [&] { return ReadWhole(place.file); });
+    if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      ADD_FAILURE() << "the read waits";
+      close(open(place.file.c_str(), O_WRONLY | O_NONBLOCK));  // lets it go
+    }
+    const HistoryRead got = read.get();
+    EXPECT_EQ(got.problem, "cannot read " + place.file + ": not a regular file");
+    EXPECT_EQ(got.text, "");
+    EXPECT_EQ(AppendToHistory(place, "one\n"), "cannot open " + place.file + ": " + c.writeWhy);
+  }
+}
+
+// Faults of a regular file: a read that fails (the process's own memory at address 0, which is
+// never mapped), and a write cut short (the file size limit, as a full disk cuts it).
+TEST_F(HistoryFile, AFailedReadAndAShortWriteAreSaid) {
+  const HistoryRead memory = ReadWhole("/proc/self/mem");
+  EXPECT_EQ(memory.problem, "cannot read /proc/self/mem: Input/output error");
+
+  ASSERT_EQ(AppendToHistory(place, "2026-12-24T22:51:03Z\t42\twon\tunwinnable\n"), std::nullopt);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{50, 50};  // room for 11 bytes of the next line
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const auto problem = AppendToHistory(place, "2026-12-24T22:59:03Z\t43\twon\tunwinnable\n");
+    _exit(problem == "cannot write " + place.file + ": No space left on device" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the short write is said";
+  EXPECT_EQ(Contents().size(), 50u);
 }
 
 TEST_F(HistoryFile, AStateDirectoryThatIsAFileLeavesTheGameAlone) {
@@ -171,6 +273,80 @@ TEST_F(HistoryFile, ProgramsAppendingTogetherKeepEveryLineWhole) {
   for (const RecordEntry& entry : contents.entries) {
     const int program = static_cast<int>(entry.deal / 1000);
     EXPECT_EQ(static_cast<int>(entry.deal % 1000), next[program]++);  // each program's in order
+  }
+}
+
+// Another program holds the lock while the file ends inside a line: its append is under way. Let
+// go in time, the lock is had and the line left cut is closed first; held past the wait (a
+// program that is stuck), the line goes in without the lock and without a line feed on a guess.
+TEST_F(HistoryFile, TheLockIsWaitedForASecondAndNoLineFeedIsGuessed) {
+  const std::string line = "2026-12-24T22:59:03Z\t43\twon\tunwinnable\n";
+  struct Case {
+    const char* name;
+    int heldMilliseconds;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"let go after 300 ms", 300, "2026-12-24T22:5\n" + line},
+      {"held for 1.5 s", 1500, "2026-12-24T22:5" + line},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::create_directories(place.directory);
+    std::ofstream(place.file, std::ios::trunc) << "2026-12-24T22:5";
+    const int other = open(place.file.c_str(), O_RDONLY);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    std::thread holder([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(c.heldMilliseconds));
+      close(other);
+    });
+    EXPECT_EQ(AppendToHistory(place, line), std::nullopt);
+    EXPECT_EQ(Contents(), c.after);
+    holder.join();
+  }
+}
+
+// Programs ending games at the same moment, as a session's logout ends them: every one has the
+// lock in its turn, and none takes another's append under way for a cut line.
+TEST_F(HistoryFile, TwoHundredProgramsEndingAtOnceLeaveNoBlankLine) {
+  constexpr int kPrograms = 200;
+  constexpr int kRounds = 10;
+  for (int round = 0; round < kRounds; ++round) {
+    int gun[2];
+    ASSERT_EQ(pipe(gun), 0);
+    std::vector<pid_t> children;
+    for (int program = 0; program < kPrograms; ++program) {
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        close(gun[1]);
+        char byte = 0;
+        [[maybe_unused]] ssize_t ignored = read(gun[0], &byte, 1);  // the end of file, for all
+        const RecordEntry entry{.time = 1798152663,
+                                .deal = static_cast<std::uint32_t>(round * 1000 + program),
+                                .result = DealResult::Won};
+        _exit(AppendToHistory(place, RecordLine(entry)) ? 1 : 0);
+      }
+      children.push_back(child);
+    }
+    close(gun[0]);
+    close(gun[1]);
+    for (pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::string text = Contents();
+    const std::string lines = "\n" + text;
+    std::size_t blank = 0;
+    for (std::size_t at = lines.find("\n\n"); at != std::string::npos;
+         at = lines.find("\n\n", at + 1)) {
+      ++blank;
+    }
+    EXPECT_EQ(blank, 0u) << "round " << round;
+    const RecordContents contents = ReadRecord(text);
+    EXPECT_EQ(contents.skipped, 0) << "round " << round;
+    EXPECT_EQ(contents.entries.size(), static_cast<std::size_t>((round + 1) * kPrograms));
   }
 }
 

@@ -57,8 +57,9 @@ TEST(RecordLine, AnythingButAWholeLineIsSkippedAndCounted) {
   const std::string good = "2026-12-24T22:51:03Z\t42\twon\tunwinnable";
   const std::vector<std::string> bad = {
       std::string(""),
-      good + "\t",
       good + " ",
+      good + "\r\r",
+      "2026-12-24T22:51:03Z\t42\twon\r\tunwinnable",
       "2026-12-24T22:51:03Z\t42\twon",
       "2026-12-24T22:51:03Z  42\twon\tunwinnable",
       "2026-12-24T22:51:03Z\t042\twon\tunwinnable",
@@ -84,6 +85,45 @@ TEST(RecordLine, AnythingButAWholeLineIsSkippedAndCounted) {
   EXPECT_EQ(contents.skipped, 2);
   EXPECT_EQ(ReadRecord("").skipped, 0);
   EXPECT_EQ(ReadRecord("").entries.size(), 0u);
+}
+
+// A later version's record: more fields after the fourth (empty ones too), and lines ended by
+// CR LF. Each is read by its first four fields.
+TEST(RecordLine, ALaterVersionsLinesReadAsGames) {
+  const std::string later =
+      "2026-12-24T22:51:03Z\t42\twon\tunwinnable\t\n"
+      "2026-12-24T22:52:03Z\t3\t6-left\twinnable\t1.4\tseconds=95\n"
+      "2026-12-24T22:53:03Z\t5\tnot-finished\twinnable\r\n"
+      "2026-12-24T22:54:03Z\t7\tover-the-edge\tunwinnable\tstreak=2\r\n";
+  const RecordContents contents = ReadRecord(later);
+  EXPECT_EQ(contents.skipped, 0);
+  const std::vector<RecordEntry> wanted = {
+      {kChristmasEve, 42, DealResult::Won, 0, false},
+      {kChristmasEve + 60, 3, DealResult::LostCardsLeft, 6, true},
+      {kChristmasEve + 120, 5, DealResult::NotFinished, 0, true},
+      {kChristmasEve + 180, 7, DealResult::LostOverTheEdge, 0, false},
+  };
+  EXPECT_EQ(contents.entries, wanted);
+}
+
+// However the file comes in pieces, the same lines are read; a line longer than any record line
+// is skipped whole, even when its first fields are a game's.
+TEST(RecordLine, ReadPieceByPieceWithOverlongLinesSkipped) {
+  const std::string good = "2026-12-24T22:51:03Z\t42\twon\tunwinnable";
+  const std::string longest = good + "\t" + std::string(kLongestRecordLine - good.size() - 1, 'x');
+  const std::string text = good + "\n" + longest + "\n" + longest + "y\n" +
+                           std::string(1 << 20, 'z') + "\n" + good + "\n" + longest;
+  for (std::size_t piece : {std::size_t{1}, std::size_t{7}, kLongestRecordLine, text.size()}) {
+    SCOPED_TRACE(piece);
+    int entries = 0;
+    RecordReader reader([&](const RecordEntry& entry) { entries += entry.deal == 42 ? 1 : 100; });
+    for (std::size_t at = 0; at < text.size(); at += piece) {
+      reader.Add(std::string_view(text).substr(at, piece));
+    }
+    reader.Finish();
+    EXPECT_EQ(entries, 3) << "the first, the longest and the last whole line";
+    EXPECT_EQ(reader.Skipped(), 3) << "two lines too long and the cut last one";
+  }
 }
 
 }  // namespace

@@ -25,13 +25,14 @@ std::string SummaryOf(const std::string& record) {
   return StatisticsText(Summarize(contents.entries));
 }
 
-// Twelve games: a streak of three, a game not finished, losses on winnable deals (one deal lost
-// twice, listed once), six more listed than shown, then a win.
+// Thirteen games: a streak of three, a game not finished, losses on six winnable deals (one lost
+// twice, listed once) of which the five most recent are listed, then a win.
 constexpr const char* kFixture =
     "2026-12-20T10:00:00Z\t11\twon\twinnable\n"
     "2026-12-20T10:05:00Z\t12\twon\twinnable\n"
     "2026-12-20T10:10:00Z\t13\twon\twinnable\n"
     "2026-12-20T10:15:00Z\t14\tnot-finished\twinnable\n"
+    "2026-12-21T08:55:00Z\t15\t3-left\twinnable\n"
     "2026-12-21T09:00:00Z\t100\tover-the-edge\twinnable\n"
     "2026-12-21T09:05:00Z\t42\tover-the-edge\tunwinnable\n"
     "2026-12-21T09:10:00Z\t200\t2-left\twinnable\n"
@@ -44,9 +45,9 @@ constexpr const char* kFixture =
 TEST(RecordStatistics, SummaryOfASmallRecordLineByLine) {
   EXPECT_EQ(Lines(SummaryOf(kFixture)),
             (std::vector<std::string>{
-                "games: 12 played, 4 won (33 %)",
+                "games: 13 played, 4 won (31 %)",
                 "winning streak: 1 now, 3 best",
-                "winnable deals lost: 6 (the last: 300, 500, 400, 200, 100)",
+                "winnable deals lost: 7 (the last: 300, 500, 400, 200, 100)",
                 "last deal played: 4711",
             }));
 }

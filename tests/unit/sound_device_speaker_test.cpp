@@ -22,6 +22,7 @@ namespace {
 using test::DeviceLog;
 using test::FirstSound;
 using test::Reaches;
+using test::SignChanges;
 using State = DeviceSpeaker::State;
 
 constexpr int kRate = 48000;
@@ -64,6 +65,59 @@ TEST(DeviceSpeaker, ClosesAfterASecondOfSilenceAndReopensWithTheNextSoundWhole) 
   ASSERT_LE(at + length, std::ssize(again));
   EXPECT_TRUE(std::equal(ideal.begin(), ideal.end(), again.begin() + at))
       << "the click from its first sample, ramp and all";
+}
+
+// A device that gives another rate than the one asked for (44100 Hz is common hardware): the
+// click and a tone queued before the open keep their shape, pitch and length.
+TEST(DeviceSpeaker, AtTheRateTheDeviceGivesSoundsKeepTheirPitchAndLength) {
+  for (const AudioFormat format :
+       {AudioFormat{48000, 512}, AudioFormat{44100, 441}, AudioFormat{22050, 256}}) {
+    SCOPED_TRACE(format.rate);
+    Rig rig;
+    auto& log = *rig.log;
+    log.gives = format;
+    const double start = rig.clock.now;
+    rig.Click();
+    rig.speaker->Start({440, start + 0.1, start + 0.35});
+    ASSERT_TRUE(log.WaitFor([&] { return log.playing; }));
+    const auto played = log.Play(rig.clock, 0.6, format.rate, format.blockFrames);
+
+    const std::int64_t clickLength = SampleAt(kClick, format.rate);
+    ToneRenderer alone(format.rate);
+    alone.Add({kClickFrequency, 0, clickLength});
+    std::vector<std::int16_t> ideal(static_cast<std::size_t>(clickLength));
+    alone.Render(ideal.data(), ideal.size());
+    const std::int64_t click = FirstSound(played) - FirstSound(ideal);
+    ASSERT_GE(click, 0);
+    ASSERT_LE(click + clickLength, std::ssize(played));
+    EXPECT_TRUE(std::equal(ideal.begin(), ideal.end(), played.begin() + click)) << "the click";
+
+    const std::int64_t tone = FirstSound(played, click + clickLength);
+    std::int64_t end = std::ssize(played);
+    while (end > tone && played[static_cast<std::size_t>(end - 1)] == 0) {
+      --end;
+    }
+    EXPECT_NEAR(end - tone, SampleAt(0.25, format.rate), 2) << "its length";
+    EXPECT_NEAR(SignChanges(played, tone, end), 2 * 440 * 0.25, 2) << "its pitch";
+  }
+}
+
+// The device says it has fallen idle while the keeper is busy (held in the device's start), and
+// a sound comes before the keeper gets to it: the device stays open for the sound.
+TEST(DeviceSpeaker, ASoundJustAsTheDeviceFallsIdleKeepsItOpen) {
+  Rig rig;
+  auto& log = *rig.log;
+  log.holdsPlay = true;
+  rig.Click();
+  ASSERT_TRUE(log.WaitFor([&] { return log.playing; }));
+  log.Play(rig.clock, 1.2);  // the click, then a second of silence
+  rig.Click();
+  log.Release();
+  EXPECT_FALSE(log.WaitFor([&] { return log.closes > 0; }, std::chrono::milliseconds(300)))
+      << "closed under the sound";
+  const auto played = log.Play(rig.clock, 0.2);
+  EXPECT_LT(FirstSound(played), std::ssize(played));
+  EXPECT_EQ(log.opens, 1);
 }
 
 TEST(DeviceSpeaker, ASoundWhileClosingOpensTheDeviceAgain) {

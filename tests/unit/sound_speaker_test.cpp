@@ -22,24 +22,29 @@ constexpr int kRate = 48000;
 constexpr int kBlock = 512;
 constexpr double kBlockSeconds = static_cast<double>(kBlock) / kRate;
 
-// How an audio device asks for its blocks, in seconds between two asks.
+// How an audio device asks for its blocks, in seconds between two asks, and how long after a
+// block is due it asks for it.
 struct Pace {
   const char* name;
   double period;
+  double lag = 0;
 };
 constexpr Pace kFast{"fast", 0.010};    // SDL's dummy and disk drivers: 10 ms per 10.67 ms block
 constexpr Pace kSlow{"slow", 0.021};    // a device that falls behind, 21 ms per block
 constexpr Pace kUnpaced{"unpaced", 0};  // ALSA's null device: as fast as it is given samples
+// A device slightly behind: each block asked for 30 ms after it is due, which leaves it 19 ms
+// behind the clock once it has it, within the slack of two blocks: it must lose nothing.
+constexpr Pace kLate{"late", 0, 0.030};
 
 // The steady clock, and a device that asks for a block whenever its pace and the feed allow.
 // Time passes only in the game's waits, as on a machine where both run at once.
 class DeviceClock : public Clock {
  public:
-  explicit DeviceClock(double period) : period_(period) {}
+  explicit DeviceClock(const Pace& pace) : period_(pace.period), lag_(pace.lag) {}
   double Now() override { return now; }
   void WaitUntil(double t) override {
     for (;;) {
-      double at = std::max(nextAsk_, feed->DueTime(kBlock));
+      double at = std::max({nextAsk_, feed->DueTime(kBlock) + lag_, playsFrom});
       if (at > t) {
         break;
       }
@@ -61,6 +66,7 @@ class DeviceClock : public Clock {
   }
 
   double now = 1000.0;
+  double playsFrom = 0;  // the device asks for nothing before it has opened
   ToneFeed* feed = nullptr;
   std::vector<std::int16_t> played;
   std::int64_t ahead = 0;   // the most samples given before their time
@@ -68,27 +74,31 @@ class DeviceClock : public Clock {
 
  private:
   double period_;
+  double lag_;
   double nextAsk_ = 0;
 };
 
-// The speaker's game side, as DeviceSpeaker has it: the clock times, the feed sounds.
+// The speaker's game side, as DeviceSpeaker has it: the clock times, the feed sounds; until the
+// device plays, no lead, and a spare block for the group started then.
 class FeedSpeaker : public Speaker {
  public:
-  FeedSpeaker(Clock& clock, ToneFeed& feed) : clock_(clock), feed_(feed) {}
+  FeedSpeaker(DeviceClock& clock, ToneFeed& feed) : clock_(clock), feed_(feed) {}
   double Now() override { return clock_.Now(); }
   void WaitUntil(double t) override { clock_.WaitUntil(t); }
-  double Lead() const override { return feed_.Lead(); }
-  void Start(const Tone& tone) override { feed_.Start(tone); }
+  double Lead() const override { return Playing() ? feed_.Lead() : 0; }
+  void Start(const Tone& tone) override { feed_.Start(tone, Playing() ? 0 : 1); }
   void Stop() override { feed_.Stop(); }
   void Bell() override { feed_.Bell(); }
 
  private:
-  Clock& clock_;
+  bool Playing() const { return clock_.now >= clock_.playsFrom; }
+
+  DeviceClock& clock_;
   ToneFeed& feed_;
 };
 
 struct Device {
-  explicit Device(const Pace& pace) : clock(pace.period) { clock.feed = &feed; }
+  explicit Device(const Pace& pace) : clock(pace) { clock.feed = &feed; }
   DeviceClock clock;
   ToneFeed feed{clock, kRate, kBlock};
   FeedSpeaker speaker{clock, feed};
@@ -171,7 +181,7 @@ TEST_P(BadlyPacedDevice, TonesAndBeepsHoldForTheirNominalTimeOnTheSteadyClock) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paces, BadlyPacedDevice, testing::Values(kFast, kSlow, kUnpaced),
+INSTANTIATE_TEST_SUITE_P(Paces, BadlyPacedDevice, testing::Values(kFast, kSlow, kUnpaced, kLate),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ToneFeed, AGroupAfterSilenceSoundsWholeTwoBlocksAfterItsTime) {
@@ -189,6 +199,26 @@ TEST(ToneFeed, AGroupAfterSilenceSoundsWholeTwoBlocksAfterItsTime) {
   const std::int64_t late = (first - before) - (timeline - given);
   EXPECT_NEAR(late, 2 * kBlock, 1) << "two blocks: the most the device may be given ahead";
   EXPECT_NEAR(EndOfSound(played, first, 3) - first, SampleAt(0.5 * kTickSeconds, kRate), 1);
+}
+
+// The first sound of a run while the device opens, which takes a block's time: the series sounds
+// whole, with no gap where the tones asked for before the device played meet those after.
+TEST(ToneFeed, ADeviceThatTakesABlockToOpenStartsTheFirstSoundWholeAndOnTime) {
+  Device device(kFast);
+  device.clock.now += 0.5;  // the speaker was made at the start of the run
+  const double asked = device.clock.now;
+  device.clock.playsFrom = asked + kBlockSeconds;
+  const int tones = 20;
+  for (int i = 0; i < tones; ++i) {
+    device.console.PlayTone(kSweepLow + i * kSweepStep, kSweepTicks);
+  }
+  device.speaker.WaitUntil(device.clock.now + 0.2);
+  const auto& played = device.clock.played;
+  // The device's first block is the timeline's from the open on, a block after the time asked.
+  const std::int64_t first = FirstSound(played);
+  EXPECT_NEAR(first + kBlock, 3 * kBlock, 1) << "two blocks and the spare one after its time";
+  const double nominal = tones * static_cast<double>(kSweepTicks) * kTickSeconds;
+  EXPECT_LE(LongestSilence(played, first, first + SampleAt(nominal, kRate)), 2) << "no gap";
 }
 
 TEST(ToneFeed, StopFadesOutAtOnce) {

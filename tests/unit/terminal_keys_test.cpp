@@ -84,6 +84,7 @@ TEST(TerminalKeys, WhatTheTerminalSendsBesidesKeysTypesNothing) {
       {"\x1b|[", "?["},                  // the Escape key, then a real '['
       {"\x1b[|5", "?5"},                 // a sequence cut short by a pause
       {"\x1b[2\r9", "?\r9"},             // a control key breaks the sequence off
+      {"\x1b[?1;2cy", "?y"},             // a terminal's answer to a query, '?' and all
       // Mouse reports: X10 (its three bytes may be anything, '[' and digits too), SGR.
       {"\x1b[M !!y", "?y"},
       {"\x1b[M#[5y", "?y"},
@@ -104,6 +105,8 @@ TEST(TerminalKeys, WhatTheTerminalSendsBesidesKeysTypesNothing) {
       {"\x1b^private\x1b\\y", "?y"},
       {"\x1b]52;c;abc|y", "?y"},  // a string cut short by a pause
       {"\x1b]2;x\x1b[Ay", "?y"},  // an ESC that is no ST ends the string and starts anew
+      {"\x1b]0;ab\x18y", "?y"},   // CAN and SUB end a string too, as they end any sequence
+      {"\x1b]0;ab\x1ay", "?y"},
       // C1 controls, in UTF-8: CSI, OSC ... ST, and a lone one.
       {"\xc2\x9b"
        "1;2Ry",

@@ -24,7 +24,8 @@ TEST(TerminalPadding, DelaysArePadCharactersOrNothingNeverText) {
       {"$<10>x", slowLine, "*********x"},                        // 10 ms at 9600 baud: 9 characters
       {"a$<5/>b", fastLine, "a" + std::string(19, '\0') + "b"},  // mandatory: always
       {"$<1.5*/>", fastLine, std::string(5, '\0')},              // a tenth, proportional
-      {"$<2.25>", slowLine, "**"},                               // finer than a tenth: ignored
+      {"$<5/*>", fastLine, std::string(19, '\0')},  // mandatory whatever the flags' order
+      {"$<2.25>", slowLine, "**"},                  // finer than a tenth: ignored
       {"$<5/>x", noPad, "x"},
       // No marker: the text stays.
       {"cost $5", slowLine, "cost $5"},

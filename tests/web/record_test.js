@@ -222,14 +222,14 @@ test('a game stopped by an error is recorded as not finished once, and Play agai
   });
 
 // A record damaged by hand or by a write cut short: garbage, bytes that are no text, a line
-// with a field too many, and a cut last line; its whole lines a game won and winnable deals
+// with a field too few, and a cut last line; its whole lines a game won and winnable deals
 // lost, whose numbers link to their deals.
 const kDamaged = [
   'garbage\n',
   '2026-12-24T22:51:03Z\t12\twon\tunwinnable\n',
   '\u00ff\u0001\ufffd\n',
   '2026-12-24T22:52:00Z\t99\tover-the-edge\twinnable\n',
-  '2026-12-24T22:53:00Z\t1234\t3-left\twinnable\textra\n',
+  '2026-12-24T22:53:00Z\t1234\t3-left\n',
   '2026-12-24T22:54:00Z\t1234\t3-left\twinnable\n',
   '2026-12-24T22:55:00Z\t5\two',
 ].join('');
