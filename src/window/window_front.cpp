@@ -45,7 +45,7 @@ class Opened {
     const std::lock_guard lock(mutex_);
     if (abandoned_) {
       [[maybe_unused]] WindowParts* left = parts.release();
-      return;
+      return;  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): left for the process's end
     }
     parts_ = std::move(parts);
     error_ = std::move(error);
