@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,22 +18,39 @@ std::string Read(const std::string& path) {
   return text.str();
 }
 
-// The names that `pattern`'s first group finds in `text`, with "--" before them.
-std::set<std::string> Names(const std::string& text, const std::regex& pattern) {
+// The option names in `text`: "--" and the letters and dashes after each `marker` (a manual
+// page's "\-" read as "-").
+std::set<std::string> Names(const std::string& text, const std::string& marker) {
   std::set<std::string> names;
-  for (std::sregex_iterator at(text.begin(), text.end(), pattern), end; at != end; ++at) {
-    names.insert("--" + std::regex_replace((*at)[1].str(), std::regex(R"(\\-)"), "-"));
+  for (std::size_t at = text.find(marker); at != std::string::npos;
+       at = text.find(marker, at + 1)) {
+    std::string name;
+    for (std::size_t i = at + marker.size(); i < text.size(); ++i) {
+      if (text.compare(i, 2, "\\-") == 0) {
+        name += '-';
+        ++i;
+      } else if ((text[i] >= 'a' && text[i] <= 'z') || text[i] == '-') {
+        name += text[i];
+      } else {
+        break;
+      }
+    }
+    if (!name.empty()) {
+      names.insert("--" + name);
+    }
   }
   return names;
 }
 
-// The text from the line `start` up to the first line after it that matches `next`.
-std::string Section(const std::string& text, const std::string& start, const std::regex& next) {
+// The text from `start` up to the next `next` after it.
+std::string Section(const std::string& text, const std::string& start, const std::string& next) {
   const std::size_t from = text.find(start);
   EXPECT_NE(from, std::string::npos) << start;
-  const std::string rest = text.substr(from == std::string::npos ? text.size() : from + 1);
-  std::smatch found;
-  return std::regex_search(rest, found, next) ? rest.substr(0, found.position(0)) : rest;
+  if (from == std::string::npos) {
+    return "";
+  }
+  const std::size_t end = text.find(next, from + start.size());
+  return text.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
 
 std::set<std::string> TableNames(bool pageOnly) {
@@ -51,24 +67,23 @@ std::set<std::string> TableNames(bool pageOnly) {
 // page's OPTIONS (each a tagged paragraph), the README's Options (each a bullet), and the page's
 // address mapping (the parameters front.js passes on).
 TEST(OptionTable, TheManualPageTheReadmeAndThePageNameItsOptions) {
-  const std::string manual =
-      Section(Read("doc/duo-drop.6"), "\n.SH OPTIONS", std::regex(R"(\n\.SH )"));
-  EXPECT_EQ(Names(manual, std::regex(R"(\n\.TP\n\.BI? \\-\\-([a-z][a-z\\-]*))")), TableNames(false))
-      << "doc/duo-drop.6";
+  // Each option's paragraph starts ".TP", then ".B \-\-name" or ".BI \-\-name ...".
+  const std::string manual = Section(Read("doc/duo-drop.6"), "\n.SH OPTIONS", "\n.SH ");
+  std::set<std::string> described = Names(manual, "\n.TP\n.B \\-\\-");
+  described.merge(Names(manual, "\n.TP\n.BI \\-\\-"));
+  EXPECT_EQ(described, TableNames(false)) << "doc/duo-drop.6";
 
   // A bullet's head, before its colon, names its options: "- `--help` and `--version`: ...".
   std::string heads;
-  std::istringstream readme(Section(Read("README.md"), "\n## Options", std::regex("\n## ")));
+  std::istringstream readme(Section(Read("README.md"), "\n## Options", "\n## "));
   for (std::string line; std::getline(readme, line);) {
     if (line.starts_with("- ")) {
       heads += line.substr(0, line.find(": ")) + "\n";
     }
   }
-  EXPECT_EQ(Names(heads, std::regex("`--([a-z][a-z-]*)")), TableNames(false)) << "README.md";
+  EXPECT_EQ(Names(heads, "`--"), TableNames(false)) << "README.md";
 
-  const std::string page = Read("src/web/front.js");
-  std::set<std::string> mapped = Names(page, std::regex(R"(name === '([a-z-]+)')"));
-  EXPECT_EQ(mapped, TableNames(true)) << "src/web/front.js";
+  EXPECT_EQ(Names(Read("src/web/front.js"), "name === '"), TableNames(true)) << "src/web/front.js";
 }
 
 }  // namespace
