@@ -32,6 +32,8 @@ duo_drop_room(raster FOLDERS raster USES game)
 duo_drop_room(system FOLDERS system USES game)
 duo_drop_room(cli FOLDERS cli USES game)
 duo_drop_room(session FOLDERS session USES game cli)
+# The game told in words, for the plain front and the page's live region.
+duo_drop_room(narrator FOLDERS narrator USES game charset)
 # The record's lines and statistics, with no file in them (the page's too); the state file and
 # --stats.
 duo_drop_room(record FOLDERS record
@@ -49,12 +51,13 @@ duo_drop_room(sound_device FOLDERS sound
   USES game sound sdl_loader)
 # The native fronts, side by side: none uses another.
 duo_drop_room(terminal FOLDERS terminal USES game charset system cli session)
+duo_drop_room(plain FOLDERS plain USES game system cli session narrator)
 duo_drop_room(window FOLDERS window
   USES game raster system cli session sound sound_device sdl_loader)
 # The page (src/web/, its own CMake project compiled with Emscripten), the third front; its entry
 # is the page's program.
 duo_drop_room(web FOLDERS web EXCEPT web/main.cpp
-  USES game raster charset cli session record sound)
+  USES game raster charset cli session record sound narrator)
 # The SDL module's own code (the device library): SDL and the picture's scaling, nothing of the
 # game's running.
 duo_drop_room(sdl_device FOLDERS sdl_module

@@ -11,6 +11,7 @@
 #include "cli/options.h"
 #include "cli/standard_output.h"
 #include "console/console.h"
+#include "plain/plain_front.h"
 #include "play/deal_log.h"
 #include "record/history_recorder.h"
 #include "record/stats_command.h"
@@ -57,42 +58,69 @@ class RunRecord {
   std::optional<duo::HistoryRecorder> recorder_;
 };
 
-bool WindowInstead() {
-  return duo::WindowInsteadOfTerminal({isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1,
-                                       std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")});
-}
-
-// Without --window, a window that cannot open leaves the terminal's refusal as the answer. The
-// window is the SDL module's, loaded only here, so a game in the terminal never loads SDL before
-// its first sound.
-int PlayWindowed(const duo::Options& options, const std::optional<std::string>& problem) {
+// The window is the SDL module's, loaded only here, so a game in the terminal never loads SDL
+// before its first sound. A window tried for want of a terminal that does not open leaves the
+// terminal's `refusal` as the answer.
+int PlayWindowed(const duo::Options& options, const std::optional<std::string>& refusal) {
   const DuoSdlModule* module = duo::LoadSdlModule(duo::SdlModulePlaces());
   if (module == nullptr) {
-    if (problem && !options.window) {
-      std::fprintf(stderr, "duo-drop: %s\n", problem->c_str());
-    } else {
-      std::fprintf(stderr, "duo-drop: cannot open a window: %s was not found\n",
-                   duo::kSdlModuleFile);
-    }
+    std::fprintf(stderr, "duo-drop: cannot open a window: %s was not found\n", duo::kSdlModuleFile);
     return duo::kFailureStatus;
   }
   duo::DealLog log;
   RunRecord record(options);
-  const int status = duo::PlayInWindow(*module, options, log, record.recorder(),
-                                       problem && !options.window ? *problem : "");
+  const int status =
+      duo::PlayInWindow(*module, options, log, record.recorder(), refusal.value_or(""));
   const int written = WriteDealLines(log, status);
   record.Close(log);
   return written;
 }
 
+// The plain front on standard input and output. Input that ends before the run does is said on
+// stderr; the game it cut short is kept as not finished, and the status is the terminal's when
+// its input ends.
+int PlayPlain(const duo::Options& options) {
+  duo::PlainFront plain(STDIN_FILENO, STDOUT_FILENO);
+  duo::DealLog log;
+  RunRecord record(options);
+  try {
+    const duo::SessionPorts ports{plain.display(), plain.keyboard(), plain.clock(), [&] {
+                                    return plain.Narrated(duo::OpenSpeakerAtFirstSound(
+                                        plain.clock(), plain.display(), options.quiet));
+                                  }};
+    const int status = duo::RunSession(ports, options, log, record.recorder());
+    if (plain.InputEnded()) {
+      std::fputs("duo-drop: the input ended before the game did\n", stderr);
+    }
+    const int written = WriteDealLines(log, status);
+    record.Close(log);
+    return written;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "duo-drop: %s\n", error.what());
+    record.Close(log);
+    return duo::kFailureStatus;
+  }
+}
+
 int Play(const duo::Options& options) {
-  auto problem = duo::CheckTerminal();
-  if (options.window || (problem && WindowInstead())) {
+  auto problem = options.window || options.plain ? std::nullopt : duo::CheckTerminal();
+  duo::Surroundings surroundings{isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1,
+                                 std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), problem};
+  duo::FrontChoice choice = duo::ChooseFront(surroundings, options.window, options.plain);
+  if (choice.front == duo::Front::Window && !options.window &&
+      duo::LoadSdlModule(duo::SdlModulePlaces()) == nullptr) {
+    // A display is named, but the program has no window to open on it.
+    surroundings.display = surroundings.waylandDisplay = nullptr;
+    choice = duo::ChooseFront(surroundings, false, false);
+  }
+  if (!choice.notice.empty()) {
+    std::fprintf(stderr, "duo-drop: %s\n", choice.notice.c_str());
+  }
+  if (choice.front == duo::Front::Window) {
     return PlayWindowed(options, problem);
   }
-  if (problem) {
-    std::fprintf(stderr, "duo-drop: %s\n", problem->c_str());
-    return duo::kFailureStatus;
+  if (choice.front == duo::Front::Plain) {
+    return PlayPlain(options);
   }
   duo::Terminal terminal(options);
   duo::DealLog log;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 namespace duo {
 
 // What the program sees of its surroundings when it starts.
@@ -8,11 +11,22 @@ struct Surroundings {
   bool outputIsTerminal = false;
   const char* display = nullptr;         // DISPLAY, or null when unset
   const char* waylandDisplay = nullptr;  // WAYLAND_DISPLAY, or null when unset
+  // Why the screen cannot be drawn in the terminal (no terminal, an unusable TERM), if it cannot.
+  std::optional<std::string> terminalProblem;
 };
 
-// Whether a program with no terminal to play in should try a window instead: standard input or
-// output is not a terminal, and a display is named. Whether a window really opens is only known
-// by trying; when it does not, the terminal's refusal stands.
-bool WindowInsteadOfTerminal(const Surroundings& surroundings);
+enum class Front { Terminal, Window, Plain };
+
+struct FrontChoice {
+  Front front = Front::Terminal;
+  // Why the plain front was chosen when nobody asked for it, for a user who expected the screen:
+  // one line for stderr ("playing in plain text, since ..."); empty otherwise.
+  std::string notice;
+};
+
+// The front asked for (--window, --plain) or, when none is, the terminal where it can draw the
+// screen; else the window where there is no terminal and a display is named (whether one really
+// opens is only known by trying); else the plain front, which needs no screen at all.
+FrontChoice ChooseFront(const Surroundings& surroundings, bool windowAsked, bool plainAsked);
 
 }  // namespace duo

@@ -16,6 +16,11 @@ constexpr std::array kOptions{
                "play in a window of its own (also without a terminal, when a\n"
                "display is there); F11 or Alt+Enter for full screen",
                false},
+    OptionSpec{"--plain", OptionKey::Plain, OptionValue::None,
+               "play in plain text, one line at a time: for screen readers,\n"
+               "braille, dumb terminals, pipes and scripts (also where no\n"
+               "screen can be drawn and no window opens)",
+               false},
     OptionSpec{"--deal", OptionKey::Deal, OptionValue::DealNumber,
                "play deal N (0 to 16777215) first; --deal=N also works", true},
     OptionSpec{"--stats", OptionKey::Stats, OptionValue::None,

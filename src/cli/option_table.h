@@ -11,7 +11,18 @@
 
 namespace duo {
 
-enum class OptionKey { Quiet, Ascii, NoColour, Window, Deal, Stats, NoRecord, Help, Version };
+enum class OptionKey {
+  Quiet,
+  Ascii,
+  NoColour,
+  Window,
+  Plain,
+  Deal,
+  Stats,
+  NoRecord,
+  Help,
+  Version
+};
 
 enum class OptionValue {
   None,        // a flag: "--name" alone, and "--name=..." is refused

@@ -118,6 +118,9 @@ void Apply(OptionKey key, Options& options, Requests& requests) {
     case OptionKey::Window:
       options.window = true;
       break;
+    case OptionKey::Plain:
+      options.plain = true;
+      break;
     case OptionKey::NoRecord:
       options.record = false;
       break;
@@ -161,6 +164,9 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments, const char*
     } else {
       return Failure(ProblemWithOption(argument));
     }
+  }
+  if (line.options.window && line.options.plain) {
+    return Failure("options '--window' and '--plain' exclude each other");
   }
   if (requests.stats && !line.options.record) {
     return Failure("options '--stats' and '--no-record' exclude each other");

@@ -14,6 +14,7 @@ struct Options {
   bool ascii = false;   // ASCII stand-ins for the suit symbols and half blocks
   bool colour = true;   // false: no colours, card faces in reverse video
   bool window = false;  // play in a window of the program's own rather than the terminal
+  bool plain = false;   // play in plain text, one line at a time, with no screen drawn
   bool record = true;   // false: the record of games is neither read nor written
 
   // --deal N: the first game's deal number

@@ -46,6 +46,8 @@ std::string UsageText() {
          "In the game, type the place number under the right-hand card of an even pair\n"
          "and press ENTER, or press ENTER alone to deal the next card.\n"
          "To quit, answer N to READY TO PLAY or to Another game, or press Ctrl-C.\n"
+         "In plain text each answer is one line; a line holding only ? at the pair\n"
+         "question reads the table again.\n"
          "\n"
          "Every deal has a number, the shuffle's random state once it is seeded, which\n"
          "fixes the whole deal. It is shown in the terminal's or the window's title while\n"
@@ -57,8 +59,8 @@ std::string UsageText() {
          "Every game is kept, one line each, in $XDG_STATE_HOME/duo-drop/history\n"
          "(~/.local/state/duo-drop/history when XDG_STATE_HOME is not set).\n"
          "\n"
-         "Exit status: 0 normal end, 1 no usable terminal nor window or output that could\n"
-         "not be written, 2 bad usage.\n"
+         "Exit status: 0 normal end, 1 a window that cannot open, the end of input before\n"
+         "the end of the run, or output that could not be written, 2 bad usage.\n"
          "More in the manual page: man 6 duo-drop\n";
 }
 

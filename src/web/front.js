@@ -1,6 +1,6 @@
 // The page's side of the browser front: the picture, the queue of keys, the audio pump and the
 // title. The C++ front (src/web/) reaches it through library.js; typing.js feeds it keys,
-// picture.js puts its picture on the page, mirror.js speaks, page.js starts the program.
+// picture.js puts its picture on the page, live_region.js speaks, page.js starts the program.
 var DuoFront = (function () {
   'use strict';
 
@@ -25,7 +25,7 @@ var DuoFront = (function () {
     // Where the samples go: null until the first key lets the page sound. A test may set its own:
     // { running(): bool, time(): seconds on its clock, play(Float32Array, rate, when) }.
     sink: null,
-    // Told of what the program does, by page.js, picture.js and mirror.js.
+    // Told of what the program does, by page.js and picture.js.
     listeners: { present: [], screen: [], keyTaken: [], ended: [], sound: [], message: [],
       bell: [] },
   };

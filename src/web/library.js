@@ -14,6 +14,14 @@ mergeInto(LibraryManager.library, {
   duo_web_bell: function () {
     DuoFront.bell();
   },
+  duo_web_say: function (text, length) {
+    DuoLiveRegion.say(UTF8ToString(text, length));
+  },
+  duo_web_narrator_ready: function () {
+    DuoLiveRegion.narratorReady(function () {
+      Module['_duo_web_read_table']();
+    });
+  },
   duo_web_title: function (text, length) {
     DuoFront.setTitle(UTF8ToString(text, length));
   },

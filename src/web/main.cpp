@@ -2,10 +2,13 @@
 // keys, Web Audio and clock.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
 #include "console/ports.h"
+#include "narrator/narrated_ports.h"
+#include "narrator/narrator.h"
 #include "play/deal_log.h"
 #include "session/session.h"
 #include "sound/silent_speaker.h"
@@ -19,6 +22,9 @@
 
 namespace {
 
+// The run's narrator, for the page's `Read the table`.
+duo::narrator::Narrator* gNarrator = nullptr;
+
 // The page shows the deal lines with no line feed after the last.
 std::string PageDealLines(const duo::DealLog& log) {
   std::string lines = duo::DealLines(log);
@@ -30,27 +36,47 @@ std::string PageDealLines(const duo::DealLog& log) {
 
 }  // namespace
 
+extern "C" void duo_web_read_table() {
+  if (gNarrator != nullptr) {
+    gNarrator->ReadTable();
+  }
+}
+
 int main() {
   const duo::Options options = duo::web::PageOptions();
   duo::web::WebClock clock;
   duo::web::WebDisplay display(options.colour);
   duo::web::WebKeyboard keyboard;
-  const duo::SessionPorts ports{display, keyboard, clock, [&]() -> std::unique_ptr<duo::Speaker> {
-                                  if (options.quiet) {
-                                    return std::make_unique<duo::SilentSpeaker>(clock, &display);
-                                  }
-                                  return std::make_unique<duo::web::WebSpeaker>();
-                                }};
+  // The live region's words, from what the game shows, takes and rings.
+  duo::narrator::Narrator narrator(
+      [](const std::string& line) { duo_web_say(line.data(), static_cast<int>(line.size())); });
+  gNarrator = &narrator;
+  duo_web_narrator_ready();
+  duo::narrator::NarratedDisplay narratedDisplay(display, narrator);
+  duo::narrator::NarratedKeyboard narratedKeyboard(keyboard, narrator);
+  const duo::SessionPorts ports{
+      narratedDisplay, narratedKeyboard, clock, [&]() -> std::unique_ptr<duo::Speaker> {
+        std::unique_ptr<duo::Speaker> speaker;
+        if (options.quiet) {
+          speaker = std::make_unique<duo::SilentSpeaker>(clock, &display);
+        } else {
+          speaker = std::make_unique<duo::web::WebSpeaker>();
+        }
+        return std::make_unique<duo::narrator::NarratedSpeaker>(std::move(speaker), narrator);
+      }};
   duo::DealLog log;
   duo::web::WebRecorder recorder;
   // The page's keys never end (no signal, no end of input), so no SessionEnd comes; a page
   // closed mid-game is the page's to record. The page is told of the end while the speaker still
   // stands, as before the program returns.
-  return duo::RunSession(ports, options, log, &recorder, [&](duo::Console& console, int status) {
-    // The screen the program leaves, cleared, stays on the page.
-    console.Flush();
-    const std::string lines = PageDealLines(log);
-    duo::web::ShowRecordStatistics();
-    duo_web_program_ended(status, lines.data(), static_cast<int>(lines.size()));
-  });
+  const int status =
+      duo::RunSession(ports, options, log, &recorder, [&](duo::Console& console, int status) {
+        // The screen the program leaves, cleared, stays on the page.
+        console.Flush();
+        const std::string lines = PageDealLines(log);
+        duo::web::ShowRecordStatistics();
+        duo_web_program_ended(status, lines.data(), static_cast<int>(lines.size()));
+      });
+  gNarrator = nullptr;
+  return status;
 }

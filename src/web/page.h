@@ -13,13 +13,19 @@ extern "C" {
 // Puts the rectangle (x, y, width, height) of the 720 x 400 RGBA picture at `rgba` on the canvas.
 void duo_web_present(const std::uint8_t* rgba, int x, int y, int width, int height);
 // Row `row` (1-25) of the screen shown is now `length` bytes of UTF-8 at `text`, trailing blanks
-// left out; for the page's spoken mirror.
+// left out; for the page's listeners.
 void duo_web_screen_row(int row, const char* text, int length);
 // The rows sent since the last call, and the cursor, make up the screen now shown; the page draws
 // the cursor's blinking underline over its cell (row and column from 1) in 0xRRGGBB `cursorRgb`.
 void duo_web_screen_shown(int cursorVisible, int cursorRow, int cursorColumn, int cursorRgb);
-// The bell rang: a refusal, for the page's spoken mirror (the sound is the speaker's).
+// The bell rang: a refusal, for the page's listeners (the sound is the speaker's).
 void duo_web_bell();
+// The narrator says `length` bytes of UTF-8 at `text`: one line for the page's live region.
+void duo_web_say(const char* text, int length);
+// The narrator is there: the page's `Read the table` may call duo_web_read_table from now on.
+void duo_web_narrator_ready();
+// Has the narrator say the table again (exported to the page; it returns at once).
+void duo_web_read_table();
 // Sets the page title to `length` bytes of UTF-8 at `text`.
 void duo_web_title(const char* text, int length);
 

@@ -359,7 +359,7 @@
     return;
   }
   DuoTyping.start();
-  DuoMirror.start();
+  DuoLiveRegion.start();
   canvas.hidden = false;
   controls.hidden = false;
   var coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;

@@ -9,7 +9,7 @@
 namespace duo::web {
 
 // The screen on the page, drawn by the shared rasterizer's Canvas, and its rows as text for the
-// page's spoken mirror. Only the cells whose look changed are drawn again and put on the page,
+// page's listeners. Only the cells whose look changed are drawn again and put on the page,
 // and only the rows that changed are sent as text. The picture holds no cursor: the page draws
 // the blinking underline over its cell itself (picture.js), so that a blink wakes neither the
 // program nor the picture.
@@ -21,7 +21,7 @@ class WebDisplay : public Display {
 
   void Show(const Screen& screen) override;
   // The page's bell is the speaker's tone; this one, the terminal's, only tells the page's
-  // mirror (for a page without sound).
+  // listeners (for a page without sound).
   void Bell() override;
   void ShowDealNumber(std::uint32_t deal) override;
 

@@ -164,17 +164,20 @@ TEST(CommandLineE2E, BadUsageIsOneLineOnStderrWithStatus2) {
   }
 }
 
-// Accepted options go on to the game, which needs a terminal: without one the program says so
-// and ends with status 1, not with a usage error.
+// Accepted options go on to the game: with standard input from /dev/null it plays in plain text
+// until its input ends at the first question, and ends with status 1, not with a usage error.
 TEST(CommandLineE2E, AcceptedOptionsReachTheGame) {
   const std::vector<std::string> commandLines[] = {
-      {}, {"--"}, {"--quiet", "--ascii", "--no-color"}, {"--deal", "42"}};
+      {}, {"--"}, {"--quiet", "--ascii", "--no-color"}, {"--deal", "42"}, {"--plain"}};
   for (const auto& arguments : commandLines) {
-    Outcome run = RunDuoDrop(arguments, {"NO_COLOR=1"});
+    Outcome run = RunDuoDrop(arguments, {"NO_COLOR=1", "XDG_STATE_HOME=/nonexistent"});
     std::string shown = ::testing::PrintToString(arguments);
     EXPECT_EQ(run.status, 1) << shown;
-    EXPECT_EQ(run.out, "") << shown;
+    EXPECT_TRUE(run.out.starts_with("The Solitaire Game of DUO-DROP\n")) << shown << run.out;
+    EXPECT_TRUE(run.out.ends_with("Need Instructions (Y/N) ?\n")) << shown << run.out;
     EXPECT_EQ(run.err.rfind("duo-drop: ", 0), 0u) << shown << run.err;
+    EXPECT_NE(run.err.find("duo-drop: the input ended before the game did\n"), std::string::npos)
+        << shown << run.err;
     EXPECT_EQ(run.err.find("--help"), std::string::npos) << shown << run.err;
   }
 }

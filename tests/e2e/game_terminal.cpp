@@ -82,6 +82,9 @@ GameTerminal::GameTerminal(const Launch& launch) {
                       " TERM=tmux-256color LANG=C.UTF-8 PS1='$ ' bash --norc --noprofile";
   tmux_.emplace(directory_, shell, kScreenColumns, kScreenRows);
   WaitFor([](const Snapshot& shot) { return shot.raw.rfind("$ ", 0) == 0; });
+  if (launch.logOutput) {
+    tmux_->LogOutput(directory_ + "/pane.bytes");
+  }
   Shell(". " + directory_ + "/run.sh");
 }
 

@@ -22,6 +22,7 @@ struct Launch {
   bool inputFromNull = false;
   std::string redirection{};  // a shell redirection for the game, such as 0>/dev/tty
   bool detached = false;      // in a session of its own: the terminal is not its controlling one
+  bool logOutput = false;     // every byte the pane gets from the start kept in "pane.bytes"
 };
 
 // The built program started from an interactive shell in an 80 x 25 tmux pane, the time of day

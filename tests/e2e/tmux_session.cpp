@@ -123,6 +123,10 @@ void TmuxSession::Resize(int columns, int rows) {
   Run({"resize-window", "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }
 
+void TmuxSession::LogOutput(const std::string& path) {
+  Run({"pipe-pane", "-o", "cat > '" + path + "'"});
+}
+
 std::string TmuxSession::PaneTty() {
   std::string tty = Run({"display-message", "-p", "#{pane_tty}"});
   return tty.substr(0, tty.find('\n'));

@@ -31,6 +31,8 @@ class TmuxSession {
   void SendKeys(const std::vector<std::string>& names);  // tmux key names: Enter, C-c, F1, ...
   Snapshot Capture();
   void Resize(int columns, int rows);
+  // Copies every byte the pane's programs write from now on into the file at `path`.
+  void LogOutput(const std::string& path);
   // The terminal device the pane's programs read from.
   std::string PaneTty();
   // The title the pane's programs have set (tmux starts it as the host name).

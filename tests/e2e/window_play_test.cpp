@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,8 +60,11 @@ TEST_F(WindowFront, AGameWithoutATerminalIsPlayedInTheWindowAndClosingItEndsWith
   EXPECT_EQ(game.Output(), "deal " + std::to_string(deal) + ": not finished\n");
 }
 
+// Asked for, the window opens whatever the terminal: TERM=dumb would have the plain front.
 TEST_F(WindowFront, AChosenDealToTheLastQuestionAndNoEndsWithZero) {
-  WindowGame game({.arguments = {"--window", "--deal", "42"}, .display = server.display()});
+  WindowGame game({.arguments = {"--window", "--deal", "42"},
+                   .display = server.display(),
+                   .environment = {"TERM=dumb"}});
   ASSERT_TRUE(game.FindWindow()) << game.Errors();
   WindowPlay play(game, 42);
   ASSERT_TRUE(play.Type("n\r"));
@@ -71,6 +75,7 @@ TEST_F(WindowFront, AChosenDealToTheLastQuestionAndNoEndsWithZero) {
   game.Type("n\r");
   EXPECT_EQ(game.WaitForStatus(), 0) << game.Errors();
   EXPECT_EQ(game.Output(), DealLine(play.Model().log.at(0)) + "\n");
+  EXPECT_EQ(game.Errors(), "");
 }
 
 TEST_F(WindowFront, EndingSignalsEndWith128PlusTheSignal) {
@@ -151,28 +156,36 @@ TEST(WindowPicture, AtEverySizeThePictureIsTheCellsScaledSharp) {
   }
 }
 
-// Without a display the terminal front's refusal stands; asked for, the window says why it
-// cannot open.
-TEST(WindowRefusal, WithoutADisplayTheRefusalStands) {
+// Without a terminal or a display the plain front plays (here until its input, /dev/null, ends);
+// on a display named where no window opens the terminal's refusal stands; a window asked for
+// says why it cannot open.
+TEST(WindowRefusal, WithoutADisplayPlainTextAndAWindowThatCannotOpenSaysWhy) {
   struct Case {
     std::vector<std::string> arguments;
     std::string display;
-    const char* message;
+    std::vector<const char*> messages;  // one a line, in order
   };
   const Case cases[] = {
-      {{}, "", "standard input is not a terminal"},
-      {{}, ":999", "standard input is not a terminal"},
-      {{"--window"}, "", "cannot open a window"},
+      {{},
+       "",
+       {"playing in plain text, since standard input is not a terminal",
+        "the input ended before the game did"}},
+      {{}, ":999", {"standard input is not a terminal"}},
+      {{"--window"}, "", {"cannot open a window"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.display + (c.arguments.empty() ? "" : " " + c.arguments[0]));
     WindowGame game({.arguments = c.arguments, .display = c.display});
     EXPECT_EQ(game.WaitForStatus(), 1);
     const std::string errors = game.Errors();
-    EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
     // The program's own words alone: no library's complaint about the display it tried.
-    EXPECT_EQ(errors.rfind("duo-drop: ", 0), 0U) << errors;
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    std::istringstream lines(errors);
+    std::string line;
+    for (const char* message : c.messages) {
+      ASSERT_TRUE(std::getline(lines, line)) << errors;
+      EXPECT_EQ(line.rfind(std::string("duo-drop: ") + message, 0), 0U) << errors;
+    }
+    EXPECT_FALSE(std::getline(lines, line)) << errors;
   }
 }
 

@@ -58,11 +58,19 @@ TEST(CommandLineTest, AcceptedCommandLines) {
   }
 }
 
-TEST(CommandLineTest, WindowIsAskedForOnlyByItsOption) {
+TEST(CommandLineTest, WindowAndPlainAreAskedForOnlyByTheirOptionsAndNeverTogether) {
   EXPECT_FALSE(Parse({}).options.window);
+  EXPECT_FALSE(Parse({}).options.plain);
   EXPECT_TRUE(Parse({"--window"}).options.window);
   EXPECT_TRUE(Parse({"--quiet", "--window", "--ascii"}).options.window);
+  EXPECT_TRUE(Parse({"--quiet", "--plain", "--deal", "4"}).options.plain);
   EXPECT_EQ(Parse({"--window=yes"}).action, Action::Fail);
+  const CommandLine both = Parse({"--plain", "--window"});
+  EXPECT_EQ(both.action, Action::Fail);
+  EXPECT_EQ(both.status, 2);
+  EXPECT_EQ(both.message,
+            "duo-drop: options '--window' and '--plain' exclude each other; see 'duo-drop "
+            "--help'\n");
 }
 
 TEST(CommandLineTest, TheRecordIsKeptUnlessRefusedAndStatsOnlyReadIt) {
@@ -90,7 +98,7 @@ TEST(CommandLineTest, HelpAndVersionCarryTheirTexts) {
 TEST(CommandLineTest, UsageNamesEveryOptionTheParserTakes) {
   std::string usage = UsageText();
   for (const char* option : {"--quiet", "--ascii", "--no-color", "--window", "--deal", "--help",
-                             "--version", "NO_COLOR", "--stats", "--no-record"}) {
+                             "--version", "NO_COLOR", "--stats", "--no-record", "--plain"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(usage.rfind("Usage: duo-drop", 0), 0u);

@@ -1,6 +1,6 @@
 // The whole game in headless Chromium: the keys of a scripted game with a fixed deal typed on the
 // page, and at every step the canvas, read back cell by cell, compared with the game run on the
-// fakes with the same keys, and what the live region says.
+// fakes with the same keys, and what the live region says (the narrator's lines).
 'use strict';
 
 const { execFileSync } = require('child_process');
@@ -53,18 +53,24 @@ const kSpoken = {
   0: ['The Solitaire Game of DUO-DROP', 'A game of even pairs', 'for one player',
     'Need Instructions (Y/N) ?'],
   1: [],  // the paste's 255 characters: their echo says nothing
-  3: ['six of clubs, place 1', 'eight of hearts, place 2',
-    'There are 38 cards remaining in the deck.', 'EVEN PAIR (Last number) ?'],
-  // 7, an arrow, Backspace, 2, ENTER: the pair goes, two cards come; the question, asked
-  // again, is not said again.
-  4: ['places 1 and 2 taken away', 'four of clubs, place 1', 'eight of clubs, place 2',
-    'There are 36 cards remaining in the deck.'],
-  6: ['Redo from start'],
-  7: ['NOT AN EVEN PAIR', 'refused'],
+  3: ['six of clubs, place 1; 39 left', 'eight of hearts, place 2; 38 left',
+    'EVEN PAIR (Last number) ?'],
+  // 7, an arrow, Backspace, 2, ENTER: the pair goes, two cards come, each with the cards left
+  // after it; the question, said before, is the short cue now.
+  4: ['places 1 and 2 taken away', 'four of clubs, place 1; 37 left',
+    'eight of clubs, place 2; 36 left', 'pair or pass?'],
+  6: ['Redo from start', 'EVEN PAIR (Last number) ?'],
+  7: ['NOT AN EVEN PAIR', 'refused', 'EVEN PAIR (Last number) ?'],
+  8: ['three of hearts, place 3; 33 left', 'pair or pass?'],
   [kSteps.length - 2]: ['LAST CARD -- LOSER --', 'Another game (Y/N) ?'],
   [kSteps.length - 1]: [],  // the echo of n
   end: [],
 };
+// Read the table, by its button and by Alt+T, before step 8: each place's card, the cards left
+// and the question waiting; no key goes to the game.
+const kTableStep = 8;
+const kTableRead = ['seven of clubs, place 1', 'ten of clubs, place 2',
+  'three of hearts, place 3', '33 left', 'EVEN PAIR (Last number) ?'];
 
 function checkSpoken(lines, step, where) {
   if (kSpoken[step]) {
@@ -74,14 +80,23 @@ function checkSpoken(lines, step, where) {
     assert.doesNotMatch(line, /[\u2580-\u259f]|IIII|Pair the cards|^ *1 +2/, `no art ${where}`);
     if (/, place /.test(line)) {
       assert.match(line, new RegExp('^(ace|two|three|four|five|six|seven|eight|nine|ten) of ' +
-        '(clubs|hearts|diamonds|spades), place [1-8]$'), where);
+        '(clubs|hearts|diamonds|spades), place [1-8]; [0-9]+ left$'), where);
     }
   }
 }
 
+async function checkTableRead(page, where) {
+  const taken = await page.evaluate(() => duoDrop.state.keysTaken);
+  await page.click('#read-table');
+  assert.deepStrictEqual(await page.evaluate(newlySaid), kTableRead, `the button ${where}`);
+  await page.keyboard.press('Alt+KeyT');
+  assert.deepStrictEqual(await page.evaluate(newlySaid), kTableRead, `Alt+T ${where}`);
+  assert.strictEqual(await page.evaluate(() => duoDrop.state.keysTaken), taken, 'no key typed');
+}
+
 function newlySaid() {
-  const lines = DuoMirror.said.slice(window.saidBefore || 0);
-  window.saidBefore = DuoMirror.said.length;
+  const lines = DuoLiveRegion.said.slice(window.saidBefore || 0);
+  window.saidBefore = DuoLiveRegion.said.length;
   return lines;
 }
 
@@ -124,6 +139,9 @@ test('a whole game on the page shows every cell as the game on the fakes', async
       const where = `before step ${i} (${JSON.stringify(kSteps[i].keys)})`;
       compare(await page.evaluate(checkCanvas, { expected, screen: expected.steps[i] }), where);
       checkSpoken(await page.evaluate(newlySaid), i, where);
+      if (i === kTableStep) {
+        await checkTableRead(page, where);
+      }
       if (kSteps[i].paste) {
         await paste(page, kSteps[i].paste);
       } else {

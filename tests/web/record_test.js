@@ -51,7 +51,7 @@ async function playOneGame(page) {
   await type(page, 'n\r');
   for (;;) {
     await idle(page);
-    if (await page.evaluate(() => DuoMirror.said.includes('Another game (Y/N) ?'))) {
+    if (await page.evaluate(() => DuoLiveRegion.said.includes('Another game (Y/N) ?'))) {
       break;
     }
     await type(page, '\r');

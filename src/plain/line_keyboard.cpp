@@ -1,0 +1,123 @@
+#include "plain/line_keyboard.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <utility>
+
+#include "plain/plain_signals.h"
+#include "system/signals.h"
+
+namespace duo::plain {
+namespace {
+
+constexpr char kBackspace = '\b';
+constexpr char kDelete = '\x7f';
+
+bool OnlyAskTheTable(std::string_view line) {
+  const auto first = line.find_first_not_of(' ');
+  return first != std::string_view::npos && line[first] == '?' &&
+         line.find_first_not_of(' ', first + 1) == std::string_view::npos;
+}
+
+}  // namespace
+
+std::vector<Key> KeysOfLine(std::string_view line) {
+  if (line.ends_with('\r')) {
+    line.remove_suffix(1);
+  }
+  std::vector<Key> keys;
+  for (char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == kBackspace || c == kDelete) {
+      keys.push_back({Key::Kind::Backspace});
+    } else if (byte >= 0x20 && byte < 0x7f) {
+      keys.push_back({Key::Kind::Character, c});
+    } else {
+      keys.push_back({Key::Kind::Other});
+    }
+  }
+  keys.push_back({Key::Kind::Enter});
+  return keys;
+}
+
+// A descriptor open for writing only (as with 0>/dev/tty) never becomes readable, and would hold
+// the program at its first question for good.
+LineKeyboard::LineKeyboard(int fd, narrator::Narrator& narrator) : fd_(fd), narrator_(narrator) {
+  const int access = fcntl(fd, F_GETFL);
+  atEnd_ = access < 0 || (access & O_ACCMODE) == O_WRONLY;
+}
+
+Key LineKeyboard::NextKey() {
+  while (keys_.empty()) {
+    std::optional<std::string> line = ReadLine();
+    if (!line) {
+      ended_ = true;
+      return {Key::Kind::End};
+    }
+    if (narrator_.AtPairQuestion() && OnlyAskTheTable(*line)) {
+      narrator_.ReadTable();
+      continue;
+    }
+    for (const Key& key : KeysOfLine(*line)) {
+      keys_.push_back(key);
+    }
+  }
+  const Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+std::optional<std::string> LineKeyboard::ReadLine() {
+  for (;;) {
+    if (const auto end = read_.find('\n'); end != std::string::npos) {
+      std::string line = read_.substr(0, end);
+      read_.erase(0, end + 1);
+      return line;
+    }
+    if (atEnd_ || !Fill()) {
+      atEnd_ = true;
+      if (read_.empty()) {
+        return std::nullopt;
+      }
+      return std::exchange(read_, {});
+    }
+  }
+}
+
+// Reads what is there; false at the end of input, or when input cannot be read (which would
+// fail again at once: the end rather than a loop).
+bool LineKeyboard::Fill() {
+  for (;;) {
+    ActOnSignals();
+    std::array<pollfd, 2> watched{{{fd_, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}}};
+    if (poll(watched.data(), watched.size(), -1) < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return false;
+    }
+    if (watched[1].revents != 0) {
+      DrainSignalWake();
+      continue;
+    }
+    if ((watched[0].revents & POLLNVAL) != 0) {
+      return false;
+    }
+    std::array<char, 4096> bytes{};
+    const ssize_t got = read(fd_, bytes.data(), bytes.size());
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
+      continue;
+    }
+    if (got <= 0) {
+      return false;
+    }
+    read_.append(bytes.data(), static_cast<std::size_t>(got));
+    return true;
+  }
+}
+
+}  // namespace duo::plain

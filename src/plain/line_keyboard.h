@@ -1,0 +1,44 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/ports.h"
+#include "narrator/narrator.h"
+
+namespace duo::plain {
+
+// The keys of one line of input, as if typed and then ENTER: printable ASCII types itself,
+// Backspace (BS or DEL) takes a character back, anything else types nothing. A carriage return
+// before the line feed is the line's end too.
+std::vector<Key> KeysOfLine(std::string_view line);
+
+// Answers the game one line at a time from a descriptor (standard input), with no echo of its
+// own. At the pair question, a line holding only "?" reads the table again instead: the
+// question would refuse that line anyway. Nothing typed ahead is ever dropped: each line answers
+// the next question, so a whole game can be written ahead into a pipe. After the last line (one
+// without a line feed counts), the end of input.
+class LineKeyboard : public Keyboard {
+ public:
+  LineKeyboard(int fd, narrator::Narrator& narrator);
+
+  Key NextKey() override;
+  void DropTypedKeys() override {}
+  bool Ended() const { return ended_; }
+
+ private:
+  std::optional<std::string> ReadLine();
+  bool Fill();
+
+  int fd_;
+  narrator::Narrator& narrator_;
+  std::deque<Key> keys_;
+  std::string read_;  // read and not yet taken as lines
+  bool atEnd_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace duo::plain

@@ -1,0 +1,226 @@
+// The narrator at each step of scripted games on the fakes: what is said, in order, between the
+// answers typed.
+#include "narrator/narrator.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "flow/program.h"
+#include "narrator/narrated_ports.h"
+#include "support/fakes.h"
+
+namespace duo::narrator {
+namespace {
+
+// The fakes' keys, each line typed put in the transcript as "> line" once its ENTER is taken.
+class TypingKeyboard : public Keyboard {
+ public:
+  explicit TypingKeyboard(std::vector<std::string>& transcript) : transcript_(transcript) {}
+  Key NextKey() override {
+    const Key key = keys.NextKey();
+    if (key.kind == Key::Kind::Character) {
+      line_ += key.character;
+    } else if (key.kind == Key::Kind::Enter) {
+      transcript_.push_back("> " + line_);
+      line_.clear();
+    }
+    return key;
+  }
+  test::ScriptedKeyboard keys;
+
+ private:
+  std::vector<std::string>& transcript_;
+  std::string line_;
+};
+
+// A run of the program on the fakes with the narrator listening in.
+struct NarratedRun {
+  std::vector<std::string> transcript;
+  Narrator narrator{[this](const std::string& line) { transcript.push_back(line); }};
+  test::FakeClock clock;
+  test::MemoryDisplay memory;
+  TypingKeyboard typing{transcript};
+  test::RecordingSpeaker quiet{clock};
+  NarratedDisplay display{memory, narrator};
+  NarratedKeyboard keyboard{typing, narrator};
+  NarratedSpeaker speaker{quiet, narrator};
+  Console console{display, keyboard, speaker};
+  DealLog log;
+
+  void Play(std::uint32_t deal, const std::vector<std::string>& answers) {
+    for (const std::string& answer : answers) {
+      typing.keys.TypeLine(answer);
+    }
+    try {
+      RunProgram(console, clock, deal, log);
+    } catch (const SessionEnd&) {
+    }
+  }
+};
+
+// Deal 7, every even pair taken: a refused claim, a line refused, then the whole deal.
+const std::vector<std::string> kDealSeven = {
+    "y", "y", "7", "2", "x", "2", "", "",  "", "", "6", "5", "4", "", "", "5", "4", "3", "", "3",
+    "",  "",  "4", "3", "2", "2", "", "3", "", "", "",  "5", "",  "", "", "7", "",  "",  "", "n"};
+
+std::vector<std::string> Lines(const std::vector<std::string>& transcript, std::size_t from,
+                               std::size_t count) {
+  return {transcript.begin() + static_cast<std::ptrdiff_t>(from),
+          transcript.begin() + static_cast<std::ptrdiff_t>(from + count)};
+}
+
+std::size_t IndexOf(const std::vector<std::string>& transcript, const std::string& line) {
+  for (std::size_t i = 0; i < transcript.size(); ++i) {
+    if (transcript[i] == line) {
+      return i;
+    }
+  }
+  ADD_FAILURE() << "never said: " << line;
+  return 0;
+}
+
+TEST(Narrator, SaysTheCardsThePairsTheRefusalsAndACueAtEachNewCard) {
+  NarratedRun run;
+  run.Play(7, kDealSeven);
+  const auto& said = run.transcript;
+  const std::size_t ready = IndexOf(said, "READY TO PLAY (Y/N) ?");
+  EXPECT_EQ(Lines(said, ready, 21), (std::vector<std::string>{
+                                        "READY TO PLAY (Y/N) ?",
+                                        "> y",
+                                        "six of clubs, place 1; 39 left",
+                                        "eight of hearts, place 2; 38 left",
+                                        "EVEN PAIR (Last number) ?",
+                                        "> 7",
+                                        "NOT LAST TWO CARDS",
+                                        "refused",  // once for the five beeps
+                                        "EVEN PAIR (Last number) ?",
+                                        "> 2",
+                                        "places 1 and 2 taken away",
+                                        "four of clubs, place 1; 37 left",
+                                        "eight of clubs, place 2; 36 left",
+                                        "pair or pass?",
+                                        "> x",
+                                        "Redo from start",
+                                        "EVEN PAIR (Last number) ?",
+                                        "> 2",
+                                        "places 1 and 2 taken away",
+                                        "seven of clubs, place 1; 35 left",
+                                        "ten of clubs, place 2; 34 left",
+                                    }));
+  EXPECT_EQ(Lines(said, said.size() - 6, 6),
+            (std::vector<std::string>{"ace of diamonds, place 8; 0 left", "pair or pass?", "> ",
+                                      "LAST CARD -- LOSER --", "Another game (Y/N) ?", "> n"}));
+}
+
+// Every card's name: "ace of clubs" ... "ten of spades".
+std::set<std::string> CardNames() {
+  std::set<std::string> names;
+  for (const char* rank :
+       {"ace", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten"}) {
+    for (const char* suit : {"clubs", "hearts", "diamonds", "spades"}) {
+      names.insert(std::string(rank) + " of " + suit);
+    }
+  }
+  return names;
+}
+
+// The card and the count of a dealt card's line ("six of clubs, place 3; 36 left"), if it is one.
+std::optional<std::pair<std::string, int>> DealtCard(const std::string& line) {
+  static const std::set<std::string> kNames = CardNames();
+  const auto place = line.find(", place ");
+  const auto count = line.find("; ");
+  if (place == std::string::npos || count == std::string::npos || !line.ends_with(" left")) {
+    return std::nullopt;
+  }
+  const std::string name = line.substr(0, place);
+  const std::string number = line.substr(place + 8, count - place - 8);
+  EXPECT_TRUE(kNames.contains(name)) << line;
+  EXPECT_TRUE(number.size() == 1 && number[0] >= '1' && number[0] <= '8') << line;
+  return std::pair{name, std::stoi(line.substr(count + 2))};
+}
+
+// What a player or a script leans on all through the game: every card of the deal named once,
+// the count going down by one each, and a question or the cue before every answer.
+TEST(Narrator, NamesEveryCardOnceAndMarksEveryWait) {
+  NarratedRun run;
+  run.Play(7, kDealSeven);
+  std::set<std::string> names;
+  int left = 40;
+  std::string before;
+  for (const std::string& line : run.transcript) {
+    if (const auto card = DealtCard(line)) {
+      EXPECT_EQ(card->second, --left) << line;
+      EXPECT_TRUE(names.insert(card->first).second) << line;
+    }
+    if (line.starts_with("> ")) {
+      EXPECT_TRUE(before.ends_with("?")) << "before " << line << ": " << before;
+    }
+    EXPECT_EQ(line.find_first_of("\x1b\xdd\xde"), std::string::npos) << line;
+    before = line;
+  }
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(names.size(), 40u);
+}
+
+// A line longer than the console takes: its keys beyond are refused, said once for the line.
+TEST(Narrator, OneRefusalForAWholeLineTooLong) {
+  NarratedRun run;
+  run.Play(7, {std::string(300, 'z')});
+  EXPECT_EQ(
+      Lines(run.transcript, IndexOf(run.transcript, "Need Instructions (Y/N) ?"), 4),
+      (std::vector<std::string>{"Need Instructions (Y/N) ?", "refused",
+                                "> " + std::string(300, 'z'), "six of clubs, place 1; 39 left"}));
+}
+
+// Refused lines at the title scroll the screen: the lines that only moved up are not said again.
+TEST(Narrator, ScrolledLinesAreNotSaidAgain) {
+  NarratedRun run;
+  run.Play(7, {"a,", "b,", "c,", "d,", "n", "n"});
+  const std::size_t first = IndexOf(run.transcript, "> a,");
+  std::vector<std::string> expected;
+  for (const char* answer : {"> a,", "> b,", "> c,", "> d,"}) {
+    expected.insert(expected.end(), {answer, "Redo from start", "Need Instructions (Y/N) ?"});
+  }
+  EXPECT_EQ(Lines(run.transcript, first, expected.size()), expected);
+}
+
+TEST(Narrator, ReadsTheTableAgainAtAnyQuestion) {
+  NarratedRun run;
+  std::vector<std::vector<std::string>> readings;
+  run.typing.keys.beforeKey = [&] {
+    const bool atPair = run.narrator.AtPairQuestion();
+    if (readings.size() < 3 && (atPair || readings.empty())) {
+      const std::size_t from = run.transcript.size();
+      run.narrator.ReadTable();
+      readings.emplace_back(run.transcript.begin() + static_cast<std::ptrdiff_t>(from),
+                            run.transcript.end());
+      readings.back().push_back(atPair ? "(at the pair question)" : "(elsewhere)");
+    }
+  };
+  run.Play(7, {"n", "", ""});
+  EXPECT_EQ(readings,
+            (std::vector<std::vector<std::string>>{
+                {"no cards on the table", "Need Instructions (Y/N) ?", "(elsewhere)"},
+                {"six of clubs, place 1", "eight of hearts, place 2", "38 left",
+                 "EVEN PAIR (Last number) ?", "(at the pair question)"},
+                {"six of clubs, place 1", "eight of hearts, place 2", "four of clubs, place 3",
+                 "37 left", "EVEN PAIR (Last number) ?", "(at the pair question)"},
+            }));
+}
+
+TEST(Narrator, KnowsThePairQuestionOnlyBeforeItsAnswerIsTyped) {
+  NarratedRun run;
+  std::vector<bool> atPair;
+  run.typing.keys.beforeKey = [&] { atPair.push_back(run.narrator.AtPairQuestion()); };
+  run.Play(7, {"n", "2"});
+  // n and ENTER at the title; 2 and ENTER at the pair question; there again as the keys end.
+  EXPECT_EQ(atPair, (std::vector<bool>{false, false, true, false, true}));
+}
+
+}  // namespace
+}  // namespace duo::narrator

@@ -1,0 +1,98 @@
+// The plain front's answers: a line of input as the keys a typed line gives, and the "?" line
+// that reads the table again, on the fakes with the input through a pipe.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "plain/line_keyboard.h"
+#include "support/plain_rig.h"
+
+namespace duo::plain {
+namespace {
+
+std::string Spelled(const std::vector<Key>& keys) {
+  std::string spelled;
+  for (const Key& key : keys) {
+    switch (key.kind) {
+      case Key::Kind::Character:
+        spelled += key.character;
+        break;
+      case Key::Kind::Backspace:
+        spelled += "<BS>";
+        break;
+      case Key::Kind::Enter:
+        spelled += "<CR>";
+        break;
+      default:
+        spelled += "<.>";
+    }
+  }
+  return spelled;
+}
+
+TEST(PlainKeys, ALineIsItsKeysThenEnter) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "<CR>"},
+      {"2", "2<CR>"},
+      {" y ", " y <CR>"},
+      {"2\r", "2<CR>"},  // a carriage return before the line feed ends the line too
+      {"7\b2", "7<BS>2<CR>"},
+      {"7\x7f", "7<BS><CR>"},
+      {"a\tb\x1b", "a<.>b<.><CR>"},  // control bytes type nothing
+      {"\xc3\xa9", "<.><.><CR>"},    // nor does a character beyond ASCII
+      {"\r2", "<.>2<CR>"},           // only the last carriage return ends the line
+  };
+  for (const auto& [line, keys] : cases) {
+    EXPECT_EQ(Spelled(KeysOfLine(line)), keys) << line;
+  }
+}
+
+TEST(PlainKeys, TheLastLineCountsWithoutALineFeedAndThenInputEnds) {
+  test::PlainRig rig("y\ny\n\nn");  // ENTER at the pair question passes; n ends the next
+  rig.lines.NextKey();
+  std::string spelled;
+  for (;;) {
+    const Key key = rig.lines.NextKey();
+    if (key.kind == Key::Kind::End) {
+      break;
+    }
+    spelled += Spelled({key});
+  }
+  EXPECT_EQ(spelled, "<CR>y<CR><CR>n<CR>");
+  EXPECT_TRUE(rig.lines.Ended());
+  EXPECT_EQ(rig.lines.NextKey().kind, Key::Kind::End) << "and stays ended";
+}
+
+// "?" at the pair question reads the table and asks again, touching nothing of the game: no
+// bell, no "Redo from start". At a yes-or-no question it is an answer like any other.
+TEST(PlainKeys, AQuestionMarkAtThePairQuestionReadsTheTable) {
+  test::PlainRig rig("?\n ? \n\n?\n");
+  EXPECT_EQ(rig.Run(7), 1) << "the input ends";
+  const std::vector<std::string> expected = {
+      "The Solitaire Game of DUO-DROP",
+      "A game of even pairs",
+      "for one player",
+      "Need Instructions (Y/N) ?",
+      "six of clubs, place 1; 39 left",  // "?" is not Y: no instructions
+      "eight of hearts, place 2; 38 left",
+      "EVEN PAIR (Last number) ?",
+      "six of clubs, place 1",
+      "eight of hearts, place 2",
+      "38 left",
+      "EVEN PAIR (Last number) ?",
+      "four of clubs, place 3; 37 left",
+      "pair or pass?",
+      "six of clubs, place 1",
+      "eight of hearts, place 2",
+      "four of clubs, place 3",
+      "37 left",
+      "EVEN PAIR (Last number) ?",
+  };
+  EXPECT_EQ(rig.said, expected);
+  EXPECT_TRUE(rig.speaker.bells.empty());
+  EXPECT_EQ(rig.memory.shown.At(16, 1).code, ' ') << "nothing refused on the screen";
+}
+
+}  // namespace
+}  // namespace duo::plain
