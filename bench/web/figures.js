@@ -26,12 +26,17 @@ function row(name, measured, reference, unit, goal) {
   console.log([name, shown(measured), shown(reference), ratio.toFixed(4), goal].join('\t'));
 }
 
-// Milliseconds from the start of navigation to the first picture, in a fresh context each time.
-async function loadTimes(browser, url, ready, drawnAt) {
+// Milliseconds from the start of navigation to the first picture, in a fresh context each time,
+// the CPU slowed `throttle` times (Chromium's own emulation of a slower phone).
+async function loadTimes(browser, url, ready, drawnAt, throttle = 1) {
   const times = [];
   for (let i = 0; i < kLoads; ++i) {
     const context = await browser.newContext();
     const page = await context.newPage();
+    if (throttle > 1) {
+      const session = await context.newCDPSession(page);
+      await session.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+    }
     await page.goto(url);
     await page.waitForFunction(ready);
     times.push(await page.evaluate(drawnAt));
@@ -91,6 +96,23 @@ async function atPromptAfterSounds(page) {
     !duoDrop.state.pumpRunning && duoDrop.sounding(), null, { timeout: 30000 });
 }
 
+// The bytes the server sends on a first visit, in a fresh context, until the service worker
+// keeps the page; and those of the files the visit needs, each once.
+async function firstVisit(browser, served, site) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  served.asked.length = 0;
+  await page.goto(served.url);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null &&
+    window.duoDrop && duoDrop.state.waitingForKey, null, { timeout: 30000 });
+  await context.close();
+  const size = (name) => fs.statSync(path.join(site, name === '/' ? 'index.html' : name)).size;
+  const sent = served.asked.reduce((sum, name) => sum + size(name), 0);
+  const once = [...new Set(served.asked.map((name) => (name === '/' ? '/index.html' : name)))]
+    .reduce((sum, name) => sum + size(name), 0);
+  return { sent, once };
+}
+
 function gzipSize(file) {
   return execFileSync('gzip', ['-9c', file], { maxBuffer: 1 << 26 }).length;
 }
@@ -109,11 +131,17 @@ async function main() {
     const plainState = () => ({ presents: window.reference.presents,
       drawnAt: window.reference.drawnAt });
 
-    row('Web page: load to title screen vs a plain canvas page',
-      await loadTimes(browser, page.url, gameReady, () => duoDrop.state.lastPresentAt),
-      await loadTimes(browser, reference.url + 'reference.html', plainReady,
-        () => window.reference.drawnAt),
-      'ms', 'within a small factor');
+    for (const throttle of [1, 6]) {
+      row(`Web page: load to title screen vs a plain canvas page, CPU ${throttle} x slower`,
+        await loadTimes(browser, page.url, gameReady, () => duoDrop.state.lastPresentAt,
+          throttle),
+        await loadTimes(browser, reference.url + 'reference.html', plainReady,
+          () => window.reference.drawnAt, throttle),
+        'ms', 'at most 3');
+    }
+    const visit = await firstVisit(browser, page, site);
+    row('Web page: bytes sent on a first visit vs the files it needs, each once', visit.sent,
+      visit.once, 'B', '1 (each file once)');
     row('Web page: key event to changed canvas vs a plain page',
       await keyLatency(browser, page.url, gameReady, gameState),
       await keyLatency(browser, reference.url + 'reference.html', plainReady, plainState),
@@ -135,7 +163,7 @@ async function main() {
     const compressed = gzipSize(file);
     total += compressed;
     if (name === 'index.html') {
-      row('Web page size: index.html (the program inside), gzip -9 vs raw', compressed,
+      row('Web page size: index.html (the program\'s JavaScript inside), gzip -9 vs raw', compressed,
         fs.statSync(file).size, 'B', '(how well it packs)');
     }
   }

@@ -1,22 +1,52 @@
 #!/usr/bin/env python3
-"""Puts the page together in one folder: index.html with the page's scripts and the program (its
-WebAssembly embedded) inside it, so that the one file plays from a server and from disk alike;
-the web app manifest, the service worker that keeps these files for offline play, named after
-their contents so that a new build replaces the old; and checks the compressed size against the
-budget.
+"""Puts the page together in one folder: index.html, served, with the page's scripts and the
+program's JavaScript inside it and its WebAssembly beside it (duo-drop.wasm), which the page
+starts compiling as it downloads, before the rest of the page is parsed; duo-drop.html, the whole
+game in one file (the WebAssembly embedded) for a page opened from disk, where index.html sends
+it; the web app manifest, the service worker that keeps these files for offline play, named
+after their contents so that a new build replaces the old; and checks the compressed size
+against the budget.
 
-Usage: assemble_page.py SITE TEMPLATE MANIFEST WORKER SCRIPT...
+Usage: assemble_page.py SITE TEMPLATE MANIFEST WORKER LICENSE COPYRIGHT VERSION WASM SINGLE
+           SCRIPT...
 
-The scripts, the program among them, go into index.html in the order given.
+The scripts, the program's JavaScript among them, go into index.html in the order given; in
+duo-drop.html, SINGLE (the program with its WebAssembly embedded) takes the program's place. The
+page's own scripts lose their comments and indentation. The page's About says the version, the
+licence (LICENSE up to its first blank line after the text) and the font's notice (its licence
+paragraph in the copyright file).
 """
 
 import gzip
 import hashlib
+import html
 import os
 import sys
 
 BUDGET = 400 * 1024
 PLACEHOLDER = "<!-- the page's scripts -->"
+EARLY = "<!-- the program's early start -->"
+# Served, the WebAssembly is fetched and compiled while the page is parsed (page.js instantiates
+# it); from disk, where nothing can be fetched, the page in one file plays.
+EARLY_START = """<link rel="preload" href="duo-drop.wasm" as="fetch" type="application/wasm" crossorigin>
+<script>
+if (location.protocol === 'file:') {
+  location.replace('duo-drop.html' + location.search + location.hash);
+} else if (window.WebAssembly && WebAssembly.compileStreaming) {
+  var DuoWasm = WebAssembly.compileStreaming(fetch('duo-drop.wasm')).catch(function () {
+    return fetch('duo-drop.wasm').then(function (response) {
+      return response.arrayBuffer();
+    }).then(WebAssembly.compile);
+  });
+}
+</script>"""
+
+
+def lean(text):
+    """The page's own script without its comment lines, blank lines and indentation (none of it
+    holds a string or template that spans lines)."""
+    lines = (line.strip() for line in text.splitlines())
+    return "\n".join(line for line in lines if line and not line.startswith("//"))
 
 
 def inline_script(text, name):
@@ -26,28 +56,76 @@ def inline_script(text, name):
     return f"<script>\n{text}\n</script>"
 
 
+def licence_text(name):
+    with open(name, encoding="utf-8") as stream:
+        text = stream.read()
+    # What follows the licence's own text points elsewhere (to the font's notice, said here too).
+    return text.split("\n\n\n")[0].split("\nThe window's font")[0].strip()
+
+
+def font_notice(name):
+    """The glyph table's paragraphs in the copyright file, its continuation lines unfolded."""
+    with open(name, encoding="utf-8") as stream:
+        paragraphs = stream.read().split("\n\n")
+    block = next(p for p in paragraphs if "cp437_font" in p)
+    lines = []
+    for line in block.splitlines():
+        if line.startswith("Copyright:"):
+            lines.append("Copyright " + line.split(":", 1)[1].strip())
+        elif line.startswith(" "):
+            if not lines or lines[-1] != "" or line.strip() != ".":
+                lines.append("" if line.strip() == "." else line[1:])
+    start = next(i for i, line in enumerate(lines) if line.startswith("Permission"))
+    return "\n".join([lines[0], ""] + lines[start:])
+
+
+def fill_about(page, licence, copyright_file, version):
+    for name, text in (("@VERSION@", version), ("@LICENSE@", licence_text(licence)),
+                       ("@FONT_NOTICE@", font_notice(copyright_file))):
+        if page.count(name) != 1:
+            sys.exit(f"the page's template must hold {name} once")
+        page = page.replace(name, html.escape(text))
+    return page
+
+
+def read(name):
+    with open(name, encoding="utf-8") as stream:
+        return stream.read()
+
+
 def main():
-    if len(sys.argv) < 6:
+    if len(sys.argv) < 11:
         sys.exit(__doc__)
-    site, template, manifest, worker, *scripts = sys.argv[1:]
-    with open(template, encoding="utf-8") as stream:
-        page = stream.read()
-    if page.count(PLACEHOLDER) != 1:
-        sys.exit(f"{template} must hold {PLACEHOLDER} once")
-    parts = []
+    (site, template, manifest, worker, licence, copyright_file, version, wasm, single,
+     *scripts) = sys.argv[1:]
+    page = read(template)
+    for mark in (PLACEHOLDER, EARLY):
+        if page.count(mark) != 1:
+            sys.exit(f"{template} must hold {mark} once")
+    page = fill_about(page, licence, copyright_file, version)
+    program = os.path.join(os.path.dirname(single), "duo-drop.js")
+    served, alone = [], []
     for name in scripts:
-        with open(name, encoding="utf-8") as stream:
-            parts.append(inline_script(stream.read(), os.path.basename(name)))
-    page = page.replace(PLACEHOLDER, "\n".join(parts))
-    files = {"index.html": page.encode("utf-8")}
+        text = read(name) if name == program else lean(read(name))
+        served.append(inline_script(text, os.path.basename(name)))
+        alone.append(inline_script(read(single), os.path.basename(single)) if name == program
+                     else served[-1])
+    files = {
+        "index.html": page.replace(EARLY, EARLY_START).replace(PLACEHOLDER, "\n".join(served))
+        .encode("utf-8"),
+        "duo-drop.html": page.replace(EARLY, "").replace(PLACEHOLDER, "\n".join(alone))
+        .encode("utf-8"),
+    }
+    with open(wasm, "rb") as stream:
+        files["duo-drop.wasm"] = stream.read()
     with open(manifest, "rb") as stream:
         files["manifest.webmanifest"] = stream.read()
-    for icon in ("icon-192.png", "icon-512.png"):
+    for icon in ("icon-192.png", "icon-512.png", "icon-maskable-512.png", "screenshot-narrow.png",
+                 "screenshot-wide.png"):
         with open(os.path.join(site, icon), "rb") as stream:
             files[icon] = stream.read()
-    version = hashlib.sha256(b"".join(files[name] for name in sorted(files))).hexdigest()[:16]
-    with open(worker, encoding="utf-8") as stream:
-        files["sw.js"] = stream.read().replace("@VERSION@", version).encode("utf-8")
+    build = hashlib.sha256(b"".join(files[name] for name in sorted(files))).hexdigest()[:16]
+    files["sw.js"] = read(worker).replace("@VERSION@", build).encode("utf-8")
 
     compressed = sum(len(gzip.compress(data, 9)) for data in files.values())
     if compressed > BUDGET:
@@ -55,7 +133,7 @@ def main():
     for name, data in files.items():
         with open(os.path.join(site, name), "wb") as stream:
             stream.write(data)
-    print(f"the page: {compressed} bytes compressed of a budget of {BUDGET}, version {version}")
+    print(f"the page: {compressed} bytes compressed of a budget of {BUDGET}, version {build}")
 
 
 main()

@@ -12,12 +12,18 @@ var DuoFront = (function () {
   var kAheadSeconds = 0.1;
   var kPumpMs = 10;
   var kRestartAheadSeconds = 0.02;
+  // Keys typed ahead of the game, at most, as a PC's keyboard buffer holds 15: those beyond are
+  // dropped, and the bell says so once, so that a burst of taps never queues minutes of refusals.
+  var kTypeAhead = 15;
+  // The pair question as the screen shows it, the cursor on its row.
+  var kPairQuestion = 'EVEN PAIR (Last number) ?';
 
   var front = {
     kOtherKey: kOtherKey,
     kBackspaceKey: kBackspaceKey,
     kEnterKey: kEnterKey,
     lineLimit: 255,
+    typeAhead: kTypeAhead,
     // Where the page stands, for tests and benchmarks to watch: keys given to the game, whether it
     // waits for one with none queued, pictures presented and when, whether the audio pump runs,
     // and the program's end with its deal lines.
@@ -27,19 +33,22 @@ var DuoFront = (function () {
     sink: null,
     // Told of what the program does, by page.js and picture.js.
     listeners: { present: [], screen: [], keyTaken: [], ended: [], sound: [], message: [],
-      bell: [] },
+      bell: [], keyAtEnd: [] },
+    // The running program's module, for the calls the page makes into it; set by page.js.
+    program: null,
   };
 
   var keys = [];
   var keyWaiter = null;
   var lineTaken = 0;  // the length of the line being typed, after the keys given to the game
+  var overflowRung = false;  // the bell has said that keys were dropped, since the queue was empty
   // The title: the game's own (with the deal number), then the page's notes, by kind.
   var titles = { base: 'DUO-DROP', notes: { focus: '', sound: '' } };
 
   function freshState() {
     return { keysTaken: 0, waitingForKey: false, presents: 0, lastPresentAt: 0,
       pumpRunning: false, ended: false, status: null,
-      dealLines: [] };
+      dealLines: [], keysDropped: 0 };
   }
   front.state = freshState();
 
@@ -69,27 +78,40 @@ var DuoFront = (function () {
 
   // ---- Display
 
-  // The 720 x 400 picture as the program draws it; picture.js scales it onto the page's canvas.
-  var source = document.createElement('canvas');
-  source.width = 720;
-  source.height = 400;
-  var sourceContext = source.getContext('2d');
-  front.source = source;
-
-  // Copies the rectangle out of the program's memory (a small one for a blink, never the whole
-  // picture's 1.1 MB for a cell), keeps it in `source`, and hands it to picture.js.
+  // The device pixels the program puts on the page's canvas, scaled already; picture.js hands
+  // them to the canvas.
   front.present = function (heap, rgba, x, y, width, height) {
-    var rect = new Uint8ClampedArray(width * height * 4);
-    for (var row = 0; row < height; ++row) {
-      var from = rgba + ((y + row) * source.width + x) * 4;
-      rect.set(heap.subarray(from, from + width * 4), row * width * 4);
-    }
-    var image = new ImageData(rect, width, height);
-    sourceContext.putImageData(image, x, y);
+    front.heap = heap;
+    var image = new ImageData(new Uint8ClampedArray(heap.subarray(rgba, rgba + width * height * 4)),
+      width, height);
     front.state.presents += 1;
     front.state.lastPresentAt = performance.now();
     tell('present', { x: x, y: y, image: image });
   };
+
+  // The picture as the program draws it before scaling, 720 x 400, on a canvas of its own: for
+  // the tests to read, while the program runs and as it left the picture at its end.
+  var kSourceWidth = 720;
+  var kSourceHeight = 400;
+  var sourceAtEnd = null;
+
+  function sourceCanvas() {
+    var canvas = document.createElement('canvas');
+    canvas.width = kSourceWidth;
+    canvas.height = kSourceHeight;
+    var at = front.program && front.heap ? front.program._duo_web_picture_source() : 0;
+    if (at) {
+      var bytes = kSourceWidth * kSourceHeight * 4;
+      canvas.getContext('2d').putImageData(new ImageData(
+        new Uint8ClampedArray(front.heap.subarray(at, at + bytes)), kSourceWidth, kSourceHeight),
+      0, 0);
+    }
+    return canvas;
+  }
+
+  Object.defineProperty(front, 'source', { get: function () {
+    return sourceAtEnd || sourceCanvas();
+  } });
 
   // The screen's rows as text (trailing blanks left out) and its cursor, as the program shows them.
   var screen = { rows: [], changed: [], cursor: null };
@@ -107,8 +129,14 @@ var DuoFront = (function () {
   };
 
   // The address's parameters as the command line's arguments, in their order; others are the
-  // page's own business (or nobody's) and left out.
+  // page's own business (or nobody's) and left out. Read once for each address: the program asks
+  // for each argument in turn.
+  var addressArguments = { search: null, found: [] };
+
   front.arguments = function () {
+    if (addressArguments.search === window.location.search) {
+      return addressArguments.found;
+    }
     var found = [];
     new URLSearchParams(window.location.search).forEach(function (value, name) {
       if (name === 'deal') {
@@ -119,6 +147,7 @@ var DuoFront = (function () {
         found.push('--' + name);
       }
     });
+    addressArguments = { search: window.location.search, found: found };
     return found;
   };
 
@@ -136,6 +165,7 @@ var DuoFront = (function () {
   };
 
   front.programEnded = function (status, dealLines) {
+    sourceAtEnd = sourceCanvas();
     front.state.ended = true;
     front.state.status = status;
     front.state.dealLines = dealLines;
@@ -171,11 +201,21 @@ var DuoFront = (function () {
     return code;
   }
 
-  front.queueKey = function (code) {
+  // Queues a key; `text` for a key of text typed at once (a paste), which the line's limit bounds.
+  front.queueKey = function (code, text) {
     if (front.state.ended) {
+      tell('keyAtEnd', code);
       return;
     }
     front.startSound();
+    if (keys.length >= kTypeAhead && !text) {
+      front.state.keysDropped += 1;
+      if (!overflowRung && front.program) {
+        overflowRung = true;
+        front.program._duo_web_type_ahead_full();
+      }
+      return;
+    }
     keys.push(code);
     if (keyWaiter) {
       var wakeUp = keyWaiter;
@@ -192,6 +232,9 @@ var DuoFront = (function () {
   };
 
   front.nextKey = function (wakeUp) {
+    if (!keys.length) {
+      overflowRung = false;
+    }
     if (keys.length) {
       wakeUp(giveKey(keys.shift()));
       return;
@@ -202,6 +245,23 @@ var DuoFront = (function () {
 
   front.dropKeys = function () {
     keys.length = 0;
+  };
+
+  // Whether the game asks for a pair now: a tap on a card answers only that question.
+  front.atPairQuestion = function () {
+    var cursor = screen.cursor;
+    return !front.state.ended && cursor !== null && cursor.visible &&
+      (screen.rows[cursor.row - 1] || '').indexOf(kPairQuestion) === 0;
+  };
+
+  // Types place `place`'s number and Enter, as the keys would, at the pair question only.
+  front.claimPlace = function (place) {
+    if (!front.atPairQuestion()) {
+      return false;
+    }
+    front.queueKey(front.codeOfCharacter(String(place)));
+    front.queueKey(kEnterKey);
+    return true;
   };
 
   // ---- Speaker
@@ -373,6 +433,9 @@ var DuoFront = (function () {
     keys.length = 0;
     keyWaiter = null;
     lineTaken = 0;
+    overflowRung = false;
+    front.program = null;
+    sourceAtEnd = null;
     screen = { rows: [], changed: [], cursor: null };
     front.state = freshState();
     titles.base = 'DUO-DROP';

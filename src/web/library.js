@@ -4,6 +4,12 @@ mergeInto(LibraryManager.library, {
   duo_web_present: function (rgba, x, y, width, height) {
     DuoFront.present(HEAPU8, rgba, x, y, width, height);
   },
+  duo_web_canvas_width: function () {
+    return DuoPicture.backing().width;
+  },
+  duo_web_canvas_height: function () {
+    return DuoPicture.backing().height;
+  },
   duo_web_screen_row: function (row, text, length) {
     DuoFront.screenRow(row, UTF8ToString(text, length));
   },

@@ -62,6 +62,8 @@ int main() {
         } else {
           speaker = std::make_unique<duo::web::WebSpeaker>();
         }
+        // Keys dropped for a full type-ahead ring the speaker's own bell (no refusal to narrate).
+        keyboard.SetOverflowBell(speaker.get());
         return std::make_unique<duo::narrator::NarratedSpeaker>(std::move(speaker), narrator);
       }};
   duo::DealLog log;
@@ -78,5 +80,6 @@ int main() {
         duo_web_program_ended(status, lines.data(), static_cast<int>(lines.size()));
       });
   gNarrator = nullptr;
+  keyboard.SetOverflowBell(nullptr);  // the session's speaker is gone
   return status;
 }

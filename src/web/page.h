@@ -10,8 +10,12 @@
 // so that the game's blocking calls stay blocking calls.
 extern "C" {
 
-// Puts the rectangle (x, y, width, height) of the 720 x 400 RGBA picture at `rgba` on the canvas.
+// Puts `rgba`, width x height RGBA device pixels, at (x, y) on the page's canvas.
 void duo_web_present(const std::uint8_t* rgba, int x, int y, int width, int height);
+// The page's canvas's size in device pixels, which the picture is scaled to; a new size comes
+// through duo_web_resize_picture.
+int duo_web_canvas_width();
+int duo_web_canvas_height();
 // Row `row` (1-25) of the screen shown is now `length` bytes of UTF-8 at `text`, trailing blanks
 // left out; for the page's listeners.
 void duo_web_screen_row(int row, const char* text, int length);

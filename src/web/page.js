@@ -34,16 +34,48 @@
     }
   }
 
-  // ---- Layout: the keys below the picture or beside it, whichever leaves the larger picture;
-  // the notes under the picture; the picture in the rest.
+  // ---- Layout, inside the safe area (clear of a notch, rounded corners and a home bar). Upright
+  // with the keys shown, the picture stands at the top under the page's bar, and the keys at the
+  // bottom: 1 to 8 in one row, each under its place's column of the picture, then the answers.
+  // Otherwise the keys go below the picture or beside it, whichever leaves the larger picture,
+  // the bar at the top of their column or above the picture; the notes go under the picture.
 
+  var bar = element('bar');
+  var turn = element('turn');
   var kSideColumn = 164;  // three keys of 48 pixels and their gaps
   var kKeyPitch = 52;     // a key and its gap
   var kMostNotes = 0.4;   // of the height, at most, for the notes; they scroll beyond
+  var kUprightKey = 56;   // the height of an upright key, and of its row
+  var kRowGap = 6;
+  var kNarrow = 600;      // narrower than this upright, the picture is larger turned
 
   function measure(node, width) {
     node.style.width = width + 'px';
     return node.offsetHeight;
+  }
+
+  function place(node, left, top, width) {
+    node.style.left = left + 'px';
+    node.style.top = top + 'px';
+    if (width !== undefined) {
+      node.style.width = width + 'px';
+    }
+  }
+
+  function safeArea() {
+    var style = window.getComputedStyle(element('safe'));
+    var inset = function (side) {
+      return parseFloat(style['padding' + side]) || 0;
+    };
+    var left = inset('Left');
+    var top = inset('Top');
+    return { left: left, top: top,
+      width: document.documentElement.clientWidth - left - inset('Right'),
+      height: window.innerHeight - top - inset('Bottom') };
+  }
+
+  function keysShown() {
+    return keysButton.getAttribute('aria-pressed') === 'true';
   }
 
   function notesHeight(width, height) {
@@ -52,59 +84,101 @@
     return shown ? Math.min(measure(notes, width), Math.floor(height * kMostNotes)) : 0;
   }
 
-  // The narrowest column beside the picture that holds the keys in the height, if any.
+  // The narrowest column beside the picture that holds the bar and the keys in the height.
   function sideColumn(width, height) {
     for (var column = kSideColumn; column <= width * 0.45; column += kKeyPitch) {
-      if (measure(controls, column) <= height) {
+      if (measure(bar, column) + (keysShown() ? measure(controls, column) : 0) <= height) {
         return column;
       }
     }
     return 0;
   }
 
-  function arrange(width, height, beside) {
-    var column = beside ? sideColumn(width, height) : width;
+  function arrange(area, beside) {
+    var column = beside ? sideColumn(area.width, area.height) : area.width;
     if (!column) {
       return null;
     }
-    var controlsHeight = measure(controls, column);
-    var pictureWidth = beside ? width - column : width;
-    var notesTall = notesHeight(pictureWidth, height);
-    var pictureHeight = height - notesTall - (beside ? 0 : controlsHeight);
+    var barHeight = measure(bar, column);
+    var controlsHeight = keysShown() ? measure(controls, column) : 0;
+    var pictureWidth = beside ? area.width - column : area.width;
+    var pictureTop = beside ? 0 : barHeight;
+    var room = area.height - pictureTop - (beside ? 0 : controlsHeight);
+    var notesTall = notesHeight(pictureWidth, room);
+    var pictureHeight = room - notesTall;
     if (pictureHeight < 40 || pictureWidth < 40) {
       return null;
     }
     return {
-      picture: { left: 0, top: 0, width: pictureWidth, height: pictureHeight },
-      notes: { left: 0, top: pictureHeight, width: pictureWidth, height: notesTall },
-      controls: beside ? { left: pictureWidth, top: 0, width: column }
-        : { left: 0, top: height - controlsHeight, width: column },
+      picture: { left: 0, top: pictureTop, width: pictureWidth, height: pictureHeight },
+      notesBottom: pictureTop + room,
+      notesWidth: pictureWidth,
+      bar: { left: beside ? pictureWidth : 0, top: 0, width: column },
+      controls: beside ? { left: pictureWidth, top: barHeight, width: column }
+        : { left: 0, top: area.height - controlsHeight, width: column },
       size: Math.min(pictureWidth, pictureHeight * 4 / 3),
     };
   }
 
+  function offset(box, area) {
+    return { left: area.left + box.left, top: area.top + box.top, width: box.width,
+      height: box.height };
+  }
+
+  function pictureBottom() {
+    var fit = DuoPicture.layout.fit;
+    return (fit.top + fit.height) / DuoPicture.layout.ratio;
+  }
+
+  function layoutUpright(area) {
+    controls.dataset.shape = 'upright';
+    var barHeight = measure(bar, area.width);
+    place(bar, area.left, area.top);
+    var answersTop = area.top + area.height - kUprightKey - 4;
+    var digitsTop = answersTop - kUprightKey - kRowGap;
+    turn.hidden = area.width >= kNarrow || !runEnd.hidden;
+    var turnTall = turn.hidden ? 0 : measure(turn, area.width) + kRowGap;
+    var room = digitsTop - kRowGap - turnTall - (area.top + barHeight);
+    var notesTall = notesHeight(area.width, room);
+    DuoPicture.place({ left: area.left, top: area.top + barHeight, width: area.width,
+      height: Math.min(area.width * 3 / 4, room - notesTall) });
+    var fit = DuoPicture.layout.fit;
+    var ratio = DuoPicture.layout.ratio;
+    // The digits over the picture's own width, so that each stands under its place's column.
+    var digits = element('digits');
+    place(digits, fit.left / ratio, digitsTop, fit.width / ratio);
+    place(element('answers'), area.left + 4, answersTop, area.width - 8);
+    place(turn, area.left, digitsTop - turnTall, area.width);
+    place(notes, area.left, pictureBottom(), area.width);
+    notes.style.maxHeight = Math.max(0, digitsTop - turnTall - kRowGap - pictureBottom()) + 'px';
+  }
+
   function layout() {
-    var width = document.documentElement.clientWidth;
-    var height = window.innerHeight;
-    var below = arrange(width, height, false);
-    var beside = arrange(width, height, true);
+    var area = safeArea();
+    if (keysShown() && area.height > area.width) {
+      layoutUpright(area);
+      placeSettings();
+      return;
+    }
+    controls.dataset.shape = '';
+    turn.hidden = true;
+    var below = arrange(area, false);
+    var beside = arrange(area, true);
     var chosen = below && beside ? (beside.size > below.size ? beside : below) : below || beside;
     if (!chosen) {
       return;
     }
     // The measures of the arrangement chosen, which the other one's may have overwritten.
+    measure(bar, chosen.bar.width);
     measure(controls, chosen.controls.width);
-    notesHeight(chosen.notes.width, height);
-    controls.style.left = chosen.controls.left + 'px';
-    controls.style.top = chosen.controls.top + 'px';
-    DuoPicture.place(chosen.picture);
+    notesHeight(chosen.notesWidth, chosen.notesBottom - chosen.picture.top);
+    place(bar, area.left + chosen.bar.left, area.top + chosen.bar.top);
+    place(controls, area.left + chosen.controls.left, area.top + chosen.controls.top);
+    DuoPicture.place(offset(chosen.picture, area));
     // The notes right under the picture, which sits in the middle of its room.
-    var fit = DuoPicture.layout.fit;
-    var pictureBottom = (fit.top + fit.height) / DuoPicture.layout.ratio;
-    var room = chosen.notes.top + chosen.notes.height - pictureBottom;
-    notes.style.left = chosen.notes.left + 'px';
-    notes.style.top = pictureBottom + 'px';
-    notes.style.maxHeight = room + 'px';
+    place(notes, area.left, pictureBottom(), chosen.notesWidth);
+    notes.style.maxHeight = Math.max(0, area.top + chosen.notesBottom - pictureBottom()) + 'px';
+    placeSettings();
   }
 
   window.addEventListener('resize', layout);
@@ -195,10 +269,34 @@
     }
   }
 
+  // At the end of the run, the keys that would do nothing are out of the way; Enter and Y,
+  // typed or tapped, play again.
+  var kLiveAtEnd = ['Enter', 'y'];
+
+  function keysLive(live) {
+    document.querySelectorAll('#keys button').forEach(function (button) {
+      if (kLiveAtEnd.indexOf(button.dataset.key) >= 0) {
+        return;
+      }
+      if (live) {
+        button.removeAttribute('aria-disabled');
+      } else {
+        button.setAttribute('aria-disabled', 'true');
+      }
+    });
+  }
+
   front.listeners.ended.push(function (end) {
     running = false;
     showRunEnd(end.dealLines);
+    keysLive(false);
     element('play-again').focus({ preventScroll: true });
+  });
+
+  front.listeners.keyAtEnd.push(function (code) {
+    if (!runEnd.hidden && (code === front.kEnterKey || code === 0x59 || code === 0x79)) {
+      playAgain();
+    }
   });
 
   function problem(text, playAgain) {
@@ -223,6 +321,9 @@
 
   function crashed(reason) {
     if (running) {
+      front.state.ended = true;  // the keys go to Play again
+      front.program = null;  // nothing more is asked of a program that failed
+      keysLive(false);
       DuoRecord.cutShort();
       problem('The game stopped on an error of its own (' + reason + '). Press Play again to ' +
         'start a new game, or reload the page.', true);
@@ -236,15 +337,64 @@
     crashed(String(event.reason));
   });
 
-  // ---- Settings
+  // ---- Settings, behind one button at the top: each says its state in words, and once used
+  // gives the focus back to the game, so that the next Enter answers the game.
 
   var soundButton = element('sound');
   var keysButton = element('show-keys');
   var fullScreenButton = element('fullscreen');
+  var settingsButton = element('settings-button');
+  var sheet = element('settings');
+  var keysBack = element('keys-back');
+  var coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
   var quiet = front.arguments().indexOf('--quiet') >= 0;
 
+  function showState(button, on) {
+    button.setAttribute('aria-pressed', String(on));
+    button.querySelector('.state').textContent = on ? 'on' : 'off';
+  }
+
+  function placeSettings() {
+    var box = settingsButton.getBoundingClientRect();
+    sheet.style.top = box.bottom + 4 + 'px';
+    sheet.style.right = Math.max(0, document.documentElement.clientWidth - box.right) + 'px';
+  }
+
+  function openSettings(open) {
+    sheet.hidden = !open;
+    settingsButton.setAttribute('aria-expanded', String(open));
+    if (open) {
+      placeSettings();
+      sheet.querySelector('button:not([disabled])').focus({ preventScroll: true });
+    }
+  }
+
+  settingsButton.addEventListener('click', function () {
+    openSettings(sheet.hidden);
+    if (sheet.hidden) {
+      takeFocus();
+    }
+  });
+  window.addEventListener('keydown', function (event) {
+    if (event.key === 'Escape' && !sheet.hidden) {
+      openSettings(false);
+      takeFocus();
+    }
+  });
+  window.addEventListener('pointerdown', function (event) {
+    if (!sheet.hidden && !sheet.contains(event.target) && event.target !== settingsButton) {
+      openSettings(false);
+    }
+  });
+
+  // A setting used: the sheet closes and the game has the focus again.
+  function used() {
+    openSettings(false);
+    takeFocus();
+  }
+
   function setSound(on) {
-    soundButton.setAttribute('aria-pressed', String(on));
+    showState(soundButton, on);
     front.setSoundWanted(on);
     if (!on) {
       front.setNote('sound', '');  // no sound to wait for
@@ -258,25 +408,38 @@
     if (on) {
       front.startSound();
     }
+    used();
   });
   if (quiet) {
-    soundButton.setAttribute('aria-pressed', 'false');
+    showState(soundButton, false);
     soundButton.disabled = true;
     soundButton.title = 'The address asks for no sound (quiet)';
   } else {
     setSound(recall('sound') !== 'off');
   }
 
-  function setKeys(shown) {
-    keysButton.setAttribute('aria-pressed', String(shown));
+  // On a touch screen, keys hidden leave a way back beside the picture, and a tap on the picture
+  // opens the system keyboard.
+  function setKeys(shown, later) {
+    showState(keysButton, shown);
     element('keys').style.display = shown ? 'contents' : 'none';
-    layout();
+    controls.hidden = !shown;
+    keysBack.hidden = shown || !coarse;
+    if (!later) {
+      layout();
+    }
   }
 
   keysButton.addEventListener('click', function () {
-    var shown = keysButton.getAttribute('aria-pressed') !== 'true';
+    var shown = !keysShown();
     remember('keys', shown ? 'shown' : 'hidden');
     setKeys(shown);
+    used();
+  });
+  keysBack.addEventListener('click', function () {
+    remember('keys', 'shown');
+    setKeys(true);
+    takeFocus();
   });
 
   fullScreenButton.hidden = !document.fullscreenEnabled;
@@ -286,7 +449,19 @@
     } else {
       document.documentElement.requestFullscreen().catch(function () {});
     }
+    used();
   });
+  document.addEventListener('fullscreenchange', function () {
+    showState(fullScreenButton, document.fullscreenElement !== null);
+  });
+
+  var about = element('about');
+  element('about-button').addEventListener('click', function () {
+    openSettings(false);
+    about.showModal();
+    element('about-close').focus({ preventScroll: true });
+  });
+  about.addEventListener('close', takeFocus);
 
   front.listeners.sound.push(function (state) {
     if (state === 'running') {
@@ -294,7 +469,7 @@
     }
   });
 
-  // ---- Focus
+  // ---- Focus, and taps on the picture
 
   function takeFocus() {
     window.focus();
@@ -316,31 +491,70 @@
     front.setNote('focus', '');
   });
 
+  // The cell under a point of the picture, row and column from 1.
+  function cellAt(event) {
+    var box = canvas.getBoundingClientRect();
+    return { row: Math.floor((event.clientY - box.top) / box.height * 25) + 1,
+      column: Math.floor((event.clientX - box.left) / box.width * 80) + 1 };
+  }
+
+  // A card's place (its five rows, the row under them and its place number's row) is ten
+  // columns wide; a tap on one at the pair question claims it as its number and Enter would.
+  var kCardRows = { first: 5, last: 11 };
+  var kPlaceColumns = 10;
+
+  canvas.addEventListener('click', function (event) {
+    var cell = cellAt(event);
+    if (cell.row >= kCardRows.first && cell.row <= kCardRows.last && cell.column >= 1 &&
+        cell.column <= 80 && front.claimPlace(Math.ceil(cell.column / kPlaceColumns))) {
+      return;
+    }
+    if (coarse && !keysShown() && !front.state.ended) {
+      DuoTyping.openSystemKeyboard();
+    }
+  });
+
   // ---- The program
 
   function run() {
     front.reset();
     DuoRecord.reset();
-    showMessage('');
+    message.textContent = '';
+    message.hidden = true;
     runEnd.hidden = true;
     layout();
     running = true;
+    keysLive(true);
     var started = false;
-    DuoDropProgram({
+    var program = {
       onRuntimeInitialized: function () {
         started = true;
+        front.program = program;
       },
+      // Served, the WebAssembly compiled while the page loaded (index.html's first script), and
+      // kept for the next run.
+      instantiateWasm: window.DuoWasm ? function (imports, done) {
+        window.DuoWasm.then(function (module) {
+          return WebAssembly.instantiate(module, imports).then(function (instance) {
+            done(instance, module);
+          });
+        }).catch(function (error) {
+          loadFailed(String(error && error.message || error));
+        });
+        return {};
+      } : undefined,
       onAbort: function (what) {
         (started ? crashed : loadFailed)(String(what));
       },
-    }).then(null, function (error) {
+    };
+    DuoDropProgram(program).then(null, function (error) {
       if (!started) {
         loadFailed(String(error && error.message || error));
       }
     });
   }
 
-  element('play-again').addEventListener('click', function () {
+  function playAgain() {
     // A new game from the clock: the deal the address asked for has been played.
     var parameters = new URLSearchParams(window.location.search);
     if (parameters.has('deal')) {
@@ -350,7 +564,9 @@
     }
     takeFocus();
     run();
-  });
+  }
+
+  element('play-again').addEventListener('click', playAgain);
 
   element('loading').hidden = true;
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
@@ -361,10 +577,9 @@
   DuoTyping.start();
   DuoLiveRegion.start();
   canvas.hidden = false;
-  controls.hidden = false;
-  var coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+  bar.hidden = false;
   var keysChoice = recall('keys');
-  setKeys(keysChoice ? keysChoice === 'shown' : coarse);
+  setKeys(keysChoice ? keysChoice === 'shown' : coarse, true);  // laid out as the run starts
   if (!quiet && front.soundWanted && (window.AudioContext || window.webkitAudioContext)) {
     front.setNote('sound', coarse ? 'sound starts with the first tap' :
       'sound starts with the first key');

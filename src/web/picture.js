@@ -1,13 +1,11 @@
-// The page's layout and its crisp picture. The 720 x 400 picture keeps the 4:3 shape of a text
-// screen and takes what the keys and notes leave, as large as fits, on whole device pixels, its
-// canvas holding exactly the device pixels it covers. It is scaled in two steps, per axis: a
-// whole-number nearest-neighbour enlargement to the smallest multiple at least as large as the
-// picture, then a linear reduction to the picture's size that averages what each device pixel
-// covers ("sharp bilinear"); every source pixel then covers the same area, and no glyph stroke
-// comes out wider than another. Where the size is a whole multiple, that multiple is used
-// outright. Only the device pixels a change covers are computed again. The typing cursor's
-// underline is an element of its own over its cell, blinking by a CSS animation: a blink wakes
-// neither the program nor the picture.
+// The page's crisp picture. The 720 x 400 picture keeps the 4:3 shape of a text screen and takes
+// what the keys and notes leave, as large as fits, on whole device pixels, its canvas holding
+// exactly the device pixels it covers: sized from what the browser reports it covers
+// (ResizeObserver's devicePixelContentBoxSize), so that no pixel of the screen is the browser's
+// resampling. The program scales the picture to that size itself (the rasterizer's scaling, as
+// the window's) and puts the device pixels that change; this only hands them to the canvas. The
+// typing cursor's underline is an element of its own over its cell, blinking by a CSS animation:
+// a blink wakes neither the program nor the picture.
 var DuoPicture = (function () {
   'use strict';
 
@@ -20,103 +18,93 @@ var DuoPicture = (function () {
   var picture = { layout: null };
   var canvas = null;
   var context2d = null;
-  var source = new Uint8ClampedArray(kSourceWidth * kSourceHeight * 4);
-  var axes = null;  // the weights of each axis, for the picture's size
   var cursor = { visible: false, row: 1, column: 1, rgb: 0 };
 
+  // The fewest device pixels that make a whole number of the browser's layout units (1/64 CSS
+  // pixel) at `ratio`: 1 at ratio 1 or 2, 3 at 3, 5 at 1.25. Sizes and places made of them are
+  // laid out exactly, with no seam of a rounded row.
+  picture.grain = function (ratio) {
+    for (var n = 1; n <= 64; ++n) {
+      var units = n / ratio * 64;
+      if (Math.abs(units - Math.round(units)) < 1e-6) {
+        return n;
+      }
+    }
+    return 1;
+  };
+
   // Where the picture goes in a box of CSS pixels: its size and place in whole device pixels,
-  // and the whole-number enlargement of each axis. Pure, for the tests too.
+  // each a whole number of grains. Pure, for the tests too.
   picture.fit = function (box, ratio) {
     var kSlack = 1e-6;  // CSS pixels times the ratio that should be whole, and are not quite
-    var roomLeft = Math.ceil(box.left * ratio - kSlack);
-    var roomTop = Math.ceil(box.top * ratio - kSlack);
+    var grain = picture.grain(ratio);
+    var down = function (value) {
+      return Math.floor(value / grain + kSlack) * grain;
+    };
+    var up = function (value) {
+      return Math.ceil(value / grain - kSlack) * grain;
+    };
+    var roomLeft = up(box.left * ratio);
+    var roomTop = up(box.top * ratio);
     var roomWidth = Math.floor((box.left + box.width) * ratio + kSlack) - roomLeft;
     var roomHeight = Math.floor((box.top + box.height) * ratio + kSlack) - roomTop;
-    var width = Math.max(1, Math.min(roomWidth, Math.floor(roomHeight * 4 / 3)));
-    var height = Math.max(1, Math.min(roomHeight, Math.round(width * 3 / 4)));
+    var width = Math.max(grain, down(Math.min(roomWidth, roomHeight * 4 / 3)));
+    var height = Math.max(grain, Math.min(down(roomHeight), down(width * 3 / 4 + grain / 2)));
     return {
-      left: roomLeft + Math.floor((roomWidth - width) / 2),
-      top: roomTop + Math.floor((roomHeight - height) / 2),
+      left: roomLeft + down((roomWidth - width) / 2),
+      top: roomTop + down((roomHeight - height) / 2),
       width: width,
       height: height,
-      factorX: Math.ceil(width / kSourceWidth),
-      factorY: Math.ceil(height / kSourceHeight),
     };
   };
 
-  // For each of `size` device pixels along an axis of `length` source pixels: the source pixels
-  // it covers and their weights, in the source enlarged `factor` times by nearest neighbour and
-  // reduced linearly, each device pixel the average of the enlarged pixels under it.
-  function axisWeights(length, size, factor) {
-    var enlarged = length * factor;
-    var span = enlarged / size;  // enlarged pixels under one device pixel
-    var first = new Int32Array(size + 1);
-    var pixels = [];
-    var weights = [];
-    for (var out = 0; out < size; ++out) {
-      first[out] = pixels.length;
-      var from = out * span;
-      var to = from + span;
-      for (var e = Math.floor(from); e < to && e < enlarged; ++e) {
-        var cover = Math.min(to, e + 1) - Math.max(from, e);
-        var pixel = Math.floor(e / factor);
-        if (pixels.length > first[out] && pixels[pixels.length - 1] === pixel) {
-          weights[weights.length - 1] += cover / span;
-        } else if (cover > 0) {
-          pixels.push(pixel);
-          weights.push(cover / span);
+  function element() {
+    if (!canvas) {
+      canvas = document.getElementById('screen');
+      // Opaque: a new canvas is black, the blank screen's colour, where nothing has been put.
+      context2d = canvas.getContext('2d', { alpha: false });
+      if (window.ResizeObserver) {
+        // The device pixels the browser says the canvas covers, where they agree with the
+        // ratio (an emulated ratio reports the host's), should its layout differ from the fit.
+        var observer = new ResizeObserver(function (entries) {
+          var device = entries[0].devicePixelContentBoxSize;
+          var css = entries[0].contentBoxSize;
+          var ratio = window.devicePixelRatio || 1;
+          if (device && device[0] && css && css[0] &&
+              Math.abs(device[0].inlineSize - css[0].inlineSize * ratio) < 1 &&
+              Math.abs(device[0].blockSize - css[0].blockSize * ratio) < 1) {
+            setBacking(device[0].inlineSize, device[0].blockSize);
+          }
+        });
+        try {
+          observer.observe(canvas, { box: 'device-pixel-content-box' });
+        } catch (error) {
+          observer.observe(canvas);  // a browser without that box keeps the computed size
         }
       }
     }
-    first[size] = pixels.length;
-    return { first: first, pixels: Int32Array.from(pixels), weights: Float64Array.from(weights),
-      scale: size / length };
+    return canvas;
   }
 
-  picture.axisWeights = axisWeights;
-
-  // Computes the device pixels that cover the source rectangle (x, y, width, height).
-  function draw(x, y, width, height) {
-    var ax = axes.x;
-    var ay = axes.y;
-    var left = Math.floor(x * ax.scale);
-    var right = Math.min(canvas.width, Math.ceil((x + width) * ax.scale));
-    var top = Math.floor(y * ay.scale);
-    var bottom = Math.min(canvas.height, Math.ceil((y + height) * ay.scale));
-    if (right <= left || bottom <= top) {
+  // The canvas's backing store, and the program's scaling, to `width` x `height` device pixels.
+  function setBacking(width, height) {
+    if (canvas.width === width && canvas.height === height) {
       return;
     }
-    var out = context2d.createImageData(right - left, bottom - top);
-    var data = out.data;
-    var at = 0;
-    for (var oy = top; oy < bottom; ++oy) {
-      for (var ox = left; ox < right; ++ox) {
-        var r = 0;
-        var g = 0;
-        var b = 0;
-        for (var j = ay.first[oy]; j < ay.first[oy + 1]; ++j) {
-          var line = ay.pixels[j] * kSourceWidth;
-          var wy = ay.weights[j];
-          for (var i = ax.first[ox]; i < ax.first[ox + 1]; ++i) {
-            var w = ax.weights[i] * wy;
-            var p = (line + ax.pixels[i]) * 4;
-            r += source[p] * w;
-            g += source[p + 1] * w;
-            b += source[p + 2] * w;
-          }
-        }
-        data[at] = r + 0.5;
-        data[at + 1] = g + 0.5;
-        data[at + 2] = b + 0.5;
-        data[at + 3] = 255;
-        at += 4;
-      }
+    canvas.width = width;  // which clears it: the program puts the whole picture again
+    canvas.height = height;
+    var program = DuoFront.program;
+    if (program) {
+      program._duo_web_resize_picture(width, height);
     }
-    context2d.putImageData(out, left, top);
   }
 
+  picture.backing = function () {
+    return element();
+  };
+
   picture.place = function (box) {
-    canvas = canvas || document.getElementById('screen');
+    element();
     var ratio = window.devicePixelRatio || 1;
     var fit = picture.fit(box, ratio);
     var style = canvas.style;
@@ -124,14 +112,7 @@ var DuoPicture = (function () {
     style.top = fit.top / ratio + 'px';
     style.width = fit.width / ratio + 'px';
     style.height = fit.height / ratio + 'px';
-    if (canvas.width !== fit.width || canvas.height !== fit.height || !context2d) {
-      canvas.width = fit.width;
-      canvas.height = fit.height;
-      context2d = canvas.getContext('2d');
-      axes = { x: axisWeights(kSourceWidth, fit.width, fit.factorX),
-        y: axisWeights(kSourceHeight, fit.height, fit.factorY) };
-      draw(0, 0, kSourceWidth, kSourceHeight);
-    }
+    setBacking(fit.width, fit.height);
     picture.layout = { fit: fit, ratio: ratio, box: box };
     placeCursor(false);
   };
@@ -172,14 +153,8 @@ var DuoPicture = (function () {
   });
 
   DuoFront.listeners.present.push(function (area) {
-    var image = area.image;
-    for (var row = 0; row < image.height; ++row) {
-      source.set(image.data.subarray(row * image.width * 4, (row + 1) * image.width * 4),
-        ((area.y + row) * kSourceWidth + area.x) * 4);
-    }
-    if (context2d) {
-      draw(area.x, area.y, image.width, image.height);
-    }
+    element();
+    context2d.putImageData(area.image, area.x, area.y);
   });
 
   return picture;

@@ -1,14 +1,32 @@
 // Keeps the page's files for offline play. Each build names its cache after the files' contents,
 // so a new build installs beside the old and clears it once it takes over. The network comes
-// first, so a new build served is played at once; without one the kept files play.
+// first, so a new build served is played at once; without one the kept files play. A first
+// visit downloads each file once: the files are kept from the browser's own cache where the page
+// has just loaded them (the page itself by the address it came from), from the network only
+// where it has not. The page's small icon is the browser's own fetch (a favicon's), which a
+// worker can neither share nor see: it is left out.
 'use strict';
 
 const kCache = 'duo-drop-@VERSION@';
-const kFiles = ['./', 'index.html', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
+const kFiles = ['duo-drop.wasm', 'manifest.webmanifest', 'icon-512.png',
+  'icon-maskable-512.png'];
+
+function keep(cache, address) {
+  return fetch(new Request(address, { cache: 'force-cache' })).then((response) => {
+    if (!response.ok) {
+      throw new Error(`${address}: ${response.status}`);
+    }
+    return cache.put(keyOf(address), response);
+  });
+}
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kFiles))
-    .then(() => self.skipWaiting()));
+  event.waitUntil(Promise.all([caches.open(kCache),
+    self.clients.matchAll({ includeUncontrolled: true, type: 'window' })])
+    .then(([cache, pages]) => {
+      const page = pages.length ? pages[0].url : new URL('./', self.location.href).href;
+      return Promise.all([keep(cache, page)].concat(kFiles.map((name) => keep(cache, name))));
+    }).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
@@ -17,10 +35,13 @@ self.addEventListener('activate', (event) => {
     .map((name) => caches.delete(name)))).then(() => self.clients.claim()));
 });
 
-// Kept by the address without its query, so that ?deal=N and the rest share the one copy.
+// Kept by the address without its query, so that ?deal=N and the rest share the one copy, and
+// the folder's address and its index.html too.
 function keyOf(request) {
-  const url = new URL(request.url);
+  const url = new URL(typeof request === 'string' ? request : request.url, self.location.href);
   url.search = '';
+  url.hash = '';
+  url.pathname = url.pathname.replace(/\/index\.html$/, '/');
   return url.href;
 }
 

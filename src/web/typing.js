@@ -56,7 +56,7 @@ var DuoTyping = (function () {
     var line = text.split(/\r\n|\r|\n/)[0];
     for (var i = 0; i < line.length && room > 0; ++i) {
       var code = front.codeOfCharacter(line[i]);
-      front.queueKey(code);
+      front.queueKey(code, true);
       if (code !== front.kOtherKey) {
         room -= 1;
       }

@@ -1,5 +1,7 @@
 #include "web/web_display.h"
 
+#include <emscripten.h>
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -56,7 +58,51 @@ Screen WithoutColour(Screen screen) {
   return screen;
 }
 
+// The display on the page, for the page's calls (a new canvas size, its tests' reads).
+WebDisplay* pageDisplay = nullptr;
+
 }  // namespace
+
+WebDisplay::WebDisplay(bool colour) : colour_(colour) {
+  pageDisplay = this;
+}
+
+WebDisplay::~WebDisplay() {
+  pageDisplay = nullptr;
+}
+
+void WebDisplay::Resize(int width, int height) {
+  if (scaled_ && scaled_->Width() == width && scaled_->Height() == height) {
+    return;
+  }
+  scaled_.emplace(width, height);
+  if (drawn_) {
+    Present({0, 0, raster::kImageWidth, raster::kImageHeight});
+  }
+}
+
+void WebDisplay::Present(const raster::PixelRect& changed) {
+  if (!scaled_) {
+    scaled_.emplace(duo_web_canvas_width(), duo_web_canvas_height());
+  }
+  const raster::PixelRect done = scaled_->Update(canvas_.Pixels(), changed);
+  if (done.Empty()) {
+    return;
+  }
+  // 0xFFRRGGBB to the bytes R, G, B, A of the page's image data.
+  rgba_.resize(static_cast<std::size_t>(done.width) * static_cast<std::size_t>(done.height));
+  const std::span<const std::uint32_t> pixels = scaled_->Pixels();
+  std::uint32_t* out = rgba_.data();
+  for (int y = done.y; y < done.y + done.height; ++y) {
+    const std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * scaled_->Width();
+    for (int x = done.x; x < done.x + done.width; ++x) {
+      const std::uint32_t p = row[x];
+      *out++ = 0xFF000000U | ((p & 0xFFU) << 16) | (p & 0xFF00U) | ((p >> 16) & 0xFFU);
+    }
+  }
+  duo_web_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), done.x, done.y, done.width,
+                  done.height);
+}
 
 void WebDisplay::Show(const Screen& screen) {
   const Screen before = shown_;
@@ -82,20 +128,15 @@ void WebDisplay::ShowDealNumber(std::uint32_t deal) {
 }
 
 void WebDisplay::Draw(const Screen& before) {
-  raster::Canvas::Rows rows = canvas_.Draw(shown_, false);
-  auto [first, end] = ChangedColumns(before, shown_);
-  if (!drawn_) {
-    // The page's canvas holds nothing yet.
-    rows = {0, raster::kImageHeight};
-    first = 1;
-    end = kScreenColumns + 1;
-    drawn_ = true;
-  }
+  // The page's canvas starts as the blank screen's black, as the Canvas does: the first picture
+  // too is put only where it differs from that.
+  const raster::Canvas::Rows rows = canvas_.Draw(shown_, false);
+  const auto [first, end] = ChangedColumns(before, shown_);
+  drawn_ = true;
   if (!rows.Empty() && first < end) {
     // Only the band of changed cells goes to the page: a key's echo is a cell or two.
     const int left = (first - 1) * raster::kCellWidth;
-    duo_web_present(canvas_.Pixels().data(), left, rows.first, (end - first) * raster::kCellWidth,
-                    rows.end - rows.first);
+    Present({left, rows.first, (end - first) * raster::kCellWidth, rows.end - rows.first});
   }
 }
 
@@ -110,3 +151,13 @@ void WebDisplay::SendRow(int row) {
 }
 
 }  // namespace duo::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE void duo_web_resize_picture(int width, int height) {
+  if (duo::web::pageDisplay != nullptr) {
+    duo::web::pageDisplay->Resize(width, height);
+  }
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* duo_web_picture_source() {
+  return duo::web::pageDisplay != nullptr ? duo::web::pageDisplay->Source() : nullptr;
+}

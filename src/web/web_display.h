@@ -1,23 +1,30 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "console/ports.h"
 #include "console/screen.h"
 #include "raster/canvas.h"
+#include "raster/scaling.h"
 
 namespace duo::web {
 
-// The screen on the page, drawn by the shared rasterizer's Canvas, and its rows as text for the
-// page's listeners. Only the cells whose look changed are drawn again and put on the page,
-// and only the rows that changed are sent as text. The picture holds no cursor: the page draws
-// the blinking underline over its cell itself (picture.js), so that a blink wakes neither the
-// program nor the picture.
+// The screen on the page, drawn by the shared rasterizer's Canvas and scaled by its
+// ScaledPicture to the page's canvas, device pixel for device pixel, as the window scales it; and
+// its rows as text for the page's listeners. Only the cells whose look changed are drawn and
+// scaled again and put on the page, and only the rows that changed are sent as text. The picture
+// holds no cursor: the page draws the blinking underline over its cell itself (picture.js), so that
+// a blink wakes neither the program nor the picture.
 class WebDisplay : public Display {
  public:
   // Without colour, card faces are in reverse video and everything else plain, as in a
   // terminal without colours.
-  explicit WebDisplay(bool colour) : colour_(colour) {}
+  explicit WebDisplay(bool colour);
+  ~WebDisplay() override;
+  WebDisplay(const WebDisplay&) = delete;
+  WebDisplay& operator=(const WebDisplay&) = delete;
 
   void Show(const Screen& screen) override;
   // The page's bell is the speaker's tone; this one, the terminal's, only tells the page's
@@ -25,12 +32,21 @@ class WebDisplay : public Display {
   void Bell() override;
   void ShowDealNumber(std::uint32_t deal) override;
 
+  // The page's canvas is now `width` x `height` device pixels: the whole picture is scaled again.
+  void Resize(int width, int height);
+  // The picture before scaling (kImageWidth x kImageHeight RGBA), for the page's tests.
+  const std::uint8_t* Source() const { return canvas_.Pixels().data(); }
+
  private:
   void Draw(const Screen& before);
+  // Scales the picture's pixels in `changed` and puts the device pixels they reach on the page.
+  void Present(const raster::PixelRect& changed);
   void SendRow(int row);
 
   bool colour_;
   raster::Canvas canvas_;
+  std::optional<raster::ScaledPicture> scaled_;
+  std::vector<std::uint32_t> rgba_;  // the device pixels to present, as the page's RGBA bytes
   Screen shown_;
   bool drawn_ = false;  // the page holds a picture
 };

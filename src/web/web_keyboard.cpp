@@ -1,5 +1,7 @@
 #include "web/web_keyboard.h"
 
+#include <emscripten.h>
+
 #include "console/console.h"
 #include "web/page.h"
 
@@ -26,10 +28,21 @@ Key KeyOf(int code) {
   }
 }
 
+// The speaker of the keyboard in use, for the page to ring when its queue is full.
+Speaker* overflowBell = nullptr;
+
 }  // namespace
 
 WebKeyboard::WebKeyboard() {
   duo_web_line_limit(kMaxLineLength);
+}
+
+void WebKeyboard::SetOverflowBell(Speaker* bell) {
+  overflowBell = bell;
+}
+
+WebKeyboard::~WebKeyboard() {
+  overflowBell = nullptr;
 }
 
 Key WebKeyboard::NextKey() {
@@ -41,3 +54,10 @@ void WebKeyboard::DropTypedKeys() {
 }
 
 }  // namespace duo::web
+
+// Called by the page, between the program's own steps, when it drops a key for a full queue.
+extern "C" EMSCRIPTEN_KEEPALIVE void duo_web_type_ahead_full() {
+  if (duo::web::overflowBell != nullptr) {
+    duo::web::overflowBell->Bell();
+  }
+}

@@ -13,10 +13,13 @@ const kTypes = {
   '.wasm': 'application/wasm',
 };
 
-// Serves the files of `dir` on a free port of the loopback address; resolves to the server and
-// its base URL.
+// Serves the files of `dir` on a free port of the loopback address; resolves to the server, its
+// base URL and the paths asked for, in order.
 function serve(dir) {
-  const server = http.createServer((request, response) => {
+  const asked = [];
+  // Room for a long address (thousands of parameters), as a browser sends it.
+  const server = http.createServer({ maxHeaderSize: 1 << 20 }, (request, response) => {
+    asked.push(new URL(request.url, 'http://localhost').pathname);
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const file = path.join(dir, name.endsWith('/') ? name + 'index.html' : name);
     if (!file.startsWith(dir + path.sep)) {
@@ -34,7 +37,7 @@ function serve(dir) {
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
-      resolve({ server, url: `http://127.0.0.1:${server.address().port}/` });
+      resolve({ server, url: `http://127.0.0.1:${server.address().port}/`, asked });
     });
   });
 }

@@ -1,6 +1,8 @@
-// The page as a file and as an installed, offline page: opened from disk it plays; after a first
-// visit a reload with no network plays, and a new build served replaces the old one; a program
-// that fails to load or stops on an error says so in words, never a black page.
+// The page as a file and as an installed, offline page: opened from disk it plays (index.html
+// hands over to duo-drop.html, the game in one file, which plays copied alone too); after a first
+// visit, which downloads each file once, a reload with no network plays, and a new build served
+// replaces the old one; a program that fails to load or stops on an error says so in words,
+// never a black page.
 'use strict';
 
 const assert = require('node:assert');
@@ -30,18 +32,25 @@ async function poll(read, done) {
   return value;
 }
 
-test('the page opened from a file plays', async () => {
+test('the page opened from a file plays, and its one file plays alone', async () => {
   const site = path.resolve(options(['build']).build, 'site');
+  const alone = fs.mkdtempSync(path.join(os.tmpdir(), 'duo-drop-alone-'));
+  fs.copyFileSync(path.join(site, 'duo-drop.html'), path.join(alone, 'duo-drop.html'));
   const browser = await launch();
   try {
-    const page = await browser.newPage();
-    const errors = [];
-    page.on('pageerror', (error) => errors.push(error.message));
-    await page.goto(`file://${site}/index.html?deal=3`);
-    await plays(page, 'from a file');
-    assert.deepStrictEqual(errors, []);
+    for (const address of [`file://${site}/index.html?deal=3`,
+      `file://${alone}/duo-drop.html?deal=3`]) {
+      const page = await browser.newPage();
+      const errors = [];
+      page.on('pageerror', (error) => errors.push(error.message));
+      await page.goto(address);
+      await plays(page, `from ${address}`);
+      assert.deepStrictEqual(errors, []);
+      await page.close();
+    }
   } finally {
     await browser.close();
+    fs.rmSync(alone, { recursive: true });
   }
 });
 
@@ -52,7 +61,7 @@ test('after a first visit the page plays offline, and a new build served replace
     for (const name of fs.readdirSync(site)) {
       fs.copyFileSync(path.join(site, name), path.join(copy, name));
     }
-    const { server, url } = await serve(copy);
+    const { server, url, asked } = await serve(copy);
     const browser = await launch();
     try {
       const context = await browser.newContext();
@@ -60,14 +69,63 @@ test('after a first visit the page plays offline, and a new build served replace
       await page.goto(`${url}?deal=3`);
       await page.evaluate(() => navigator.serviceWorker.ready);
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+      // The worker keeps what the page loaded: a first visit asks for each file once.
+      const files = asked.map((name) => (name === '/' ? '/index.html' : name));
+      assert.deepStrictEqual(files, [...new Set(files)], 'each file downloaded once on a first visit');
+      // The install sheet's screenshots, one narrow and one wide, each of its size and showing
+      // the game (many colours, not a blank frame).
+      const shots = await page.evaluate(async () => {
+        const manifest = await (await fetch('manifest.webmanifest')).json();
+        return Promise.all(manifest.screenshots.map(async (shot) => {
+          const bitmap = await createImageBitmap(await (await fetch(shot.src)).blob());
+          const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+          canvas.getContext('2d').drawImage(bitmap, 0, 0);
+          const data = canvas.getContext('2d').getImageData(0, 0, bitmap.width, bitmap.height).data;
+          const colours = new Set();
+          for (let i = 0; i < data.length; i += 4) {
+            colours.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+          }
+          return { form: shot.form_factor, sizes: shot.sizes, found: `${bitmap.width}x${bitmap.height}`,
+            colours: colours.size };
+        }));
+      });
+      assert.deepStrictEqual(shots.map((shot) => shot.form).sort(), ['narrow', 'wide']);
+      for (const shot of shots) {
+        assert.strictEqual(shot.found, shot.sizes, `the ${shot.form} screenshot's size`);
+        assert.ok(shot.colours >= 5, `the ${shot.form} screenshot shows the game`);
+      }
       await context.setOffline(true);
       await page.reload();
       await plays(page, 'offline');
       const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
       assert.strictEqual(manifest.display, 'standalone');
       assert.strictEqual(manifest.theme_color, '#000000');
-      assert.deepStrictEqual(manifest.icons.map((icon) => icon.sizes).sort(),
-        ['192x192', '512x512']);
+      assert.strictEqual(manifest.id, './');
+      assert.deepStrictEqual(manifest.icons.map((icon) => `${icon.sizes} ${icon.purpose}`).sort(),
+        ['192x192 any', '512x512 any', '512x512 maskable']);
+      // The maskable icon is there offline, its drawing inside the safe zone: every pixel that
+      // is not the page's black lies within the circle of 40 % of its size that every mask
+      // keeps, and most of that circle's width is used.
+      const maskable = await page.evaluate(async (icon) => {
+        const bitmap = await createImageBitmap(await (await fetch(icon.src)).blob());
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        canvas.getContext('2d').drawImage(bitmap, 0, 0);
+        const size = bitmap.width;
+        const data = canvas.getContext('2d').getImageData(0, 0, size, size).data;
+        let farthest = 0;
+        for (let y = 0; y < size; ++y) {
+          for (let x = 0; x < size; ++x) {
+            const i = (y * size + x) * 4;
+            if (data[i] + data[i + 1] + data[i + 2] > 0) {
+              farthest = Math.max(farthest, Math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2));
+            }
+          }
+        }
+        return { size, farthest: farthest / size };
+      }, manifest.icons.find((icon) => icon.purpose === 'maskable'));
+      assert.strictEqual(maskable.size, 512);
+      assert.ok(maskable.farthest <= 0.4 && maskable.farthest > 0.25,
+        `the maskable icon's drawing reaches ${maskable.farthest} of its size from the middle`);
 
       // A new build: another page and another worker.
       await context.setOffline(false);
@@ -119,11 +177,11 @@ test('no JavaScript, a program that fails to load or comes cut short, or one tha
     await noScript.close();
 
     // A copy cut short in the middle of the program, as a broken download leaves it.
-    const whole = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+    const whole = fs.readFileSync(path.join(site, 'duo-drop.html'), 'utf8');
     const cut = fs.mkdtempSync(path.join(os.tmpdir(), 'duo-drop-cut-'));
-    fs.writeFileSync(path.join(cut, 'index.html'), whole.slice(0, Math.floor(whole.length / 2)));
+    fs.writeFileSync(path.join(cut, 'duo-drop.html'), whole.slice(0, Math.floor(whole.length / 2)));
     const partial = await browser.newPage();
-    await partial.goto(`file://${cut}/index.html`);
+    await partial.goto(`file://${cut}/duo-drop.html`);
     await partial.waitForTimeout(500);
     assert.match(await partial.innerText('body'), /did not load\s+whole: reload it/);
     fs.rmSync(cut, { recursive: true });

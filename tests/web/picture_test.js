@@ -1,7 +1,10 @@
-// The picture's scaling at desktop sizes and pixel ratios: placed on whole device pixels, a
-// backing pixel for each, a whole-number enlargement to the smallest multiple at least as large
-// as the picture, then a linear reduction; read back from the screen, every stroke of one source
-// pixel comes out the same width (1 or 2 device pixels at random with nearest-neighbour scaling).
+// The picture on the page at phone and desktop sizes and pixel ratios: placed on whole device
+// pixels inside what the keys and the bar leave, 4:3 and as large as fits; its canvas a backing
+// pixel for each device pixel, so that the screen's pixels (read back from a screenshot) are the
+// canvas's own, at ratio 3 and 1.25 too; and the canvas, after the title, after a key's few
+// changed cells and at the coloured table, the program's picture scaled by area as the window scales it (a reference
+// written here from the definition: each device pixel the average of the picture pixels it
+// covers, weighed by the area each covers).
 'use strict';
 
 const assert = require('node:assert');
@@ -9,150 +12,133 @@ const path = require('path');
 const test = require('node:test');
 const { withBrowser, options } = require('./browser');
 
-const kSizes = [
-  { width: 1366, height: 768 },
-  { width: 1001, height: 667 },
+const kDevices = [
+  { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  { viewport: { width: 1366, height: 768 }, deviceScaleFactor: 1.25 },
+  { viewport: { width: 1366, height: 768 }, deviceScaleFactor: 1 },
+  { viewport: { width: 1001, height: 667 }, deviceScaleFactor: 1.5 },
+  { viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
 ];
-const kRatios = [1, 1.5, 2];
-const kPeriod = 4;  // a stroke of one source pixel, then three of black
-
-// Puts a test picture through the page's own scaling: in the top half strokes one pixel wide
-// down the picture, in the bottom half strokes one pixel high across it.
-function drawStrokes(period) {
-  const image = new ImageData(720, 400);
-  const pixels = new Uint32Array(image.data.buffer);
-  for (let y = 0; y < 400; ++y) {
-    for (let x = 0; x < 720; ++x) {
-      const on = y < 200 ? x % period === 0 : y % period === 0;
-      pixels[y * 720 + x] = on ? 0xffffffff : 0xff000000;
-    }
-  }
-  duoDrop.listeners.present.forEach((listener) => listener({ x: 0, y: 0, image }));
-}
 
 function placement() {
-  const box = document.getElementById('screen').getBoundingClientRect();
   const canvas = document.getElementById('screen');
+  const box = canvas.getBoundingClientRect();
+  const others = [...document.querySelectorAll('#bar button, #controls button')]
+    .filter((node) => node.offsetParent !== null)
+    .map((node) => node.getBoundingClientRect().toJSON());
   return { left: box.left, top: box.top, width: box.width, height: box.height,
-    backingWidth: canvas.width, backingHeight: canvas.height, ratio: devicePixelRatio,
-    controls: document.getElementById('controls').getBoundingClientRect().toJSON() };
+    backingWidth: canvas.width, backingHeight: canvas.height, others };
 }
 
-// The grey levels of the picture on the page's canvas (a pixel for each device pixel) along a
-// row a quarter down, through the strokes down the picture, and along a column in the middle of
-// the bottom half, through those across.
-function readLines() {
+// The number of the canvas's pixels that the screenshot (PNG, device pixels, base64) shows
+// otherwise, the canvas at device pixel (left, top) of it.
+async function differingPixels({ png, left, top }) {
   const canvas = document.getElementById('screen');
-  const context = canvas.getContext('2d');
-  const row = context.getImageData(0, Math.floor(canvas.height / 4), canvas.width, 1).data;
-  const column = context.getImageData(Math.floor(canvas.width / 2), 0, 1, canvas.height).data;
-  const across = [];
-  for (let x = 0; x < canvas.width; ++x) {
-    across.push(row[x * 4 + 1]);
-  }
-  const down = [];
-  for (let y = Math.ceil(canvas.height / 2); y < canvas.height; ++y) {
-    down.push(column[y * 4 + 1]);
-  }
-  return { across, down };
-}
-
-// The widths of the strokes along a line of grey levels: the sum of each run of lit pixels.
-function strokeWidths(levels) {
-  const widths = [];
-  let sum = 0;
-  for (const level of levels.concat([0])) {
-    if (level > 8) {
-      sum += level / 255;
-    } else if (sum > 0) {
-      widths.push(sum);
-      sum = 0;
+  const own = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+  const shot = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+  const copy = new OffscreenCanvas(canvas.width, canvas.height);
+  copy.getContext('2d').drawImage(shot, -left, -top);
+  const seen = copy.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  let differing = 0;
+  for (let i = 0; i < own.length; i += 4) {
+    if (own[i] !== seen[i] || own[i + 1] !== seen[i + 1] || own[i + 2] !== seen[i + 2]) {
+      differing += 1;
     }
   }
-  return widths;
+  return differing;
 }
 
-test('each axis: a whole multiple is the enlargement alone; any other size gives every source ' +
-  'pixel the same share of device pixels', async () => {
-  const args = options(['build']);
-  await withBrowser(path.resolve(args.build, 'site'), async (browser, url) => {
-    const page = await browser.newPage();
-    await page.goto(url);
-    await page.waitForFunction(() => window.DuoPicture);
-    const cases = [[720, 720], [720, 1440], [400, 1200], [720, 949], [400, 712], [720, 1629],
-      [400, 611], [720, 500]];
-    for (const [length, size] of cases) {
-      const found = await page.evaluate(([n, m]) => {
-        const factor = Math.ceil(m / n);
-        const axis = DuoPicture.axisWeights(n, m, factor);
-        const shares = new Array(n).fill(0);
-        let mixed = 0;
-        for (let out = 0; out < m; ++out) {
-          mixed += axis.first[out + 1] - axis.first[out] > 1 ? 1 : 0;
-          for (let i = axis.first[out]; i < axis.first[out + 1]; ++i) {
-            shares[axis.pixels[i]] += axis.weights[i];
+// The largest difference of a channel between the canvas and the program's picture scaled by
+// area to the canvas's size.
+function scalingError() {
+  const canvas = document.getElementById('screen');
+  const source = duoDrop.source.getContext('2d').getImageData(0, 0, 720, 400).data;
+  // For each target pixel of an axis: the source pixels it covers and the share of each.
+  const axis = (length, size) => [...Array(size).keys()].map((t) => {
+    const from = t * length / size;
+    const to = (t + 1) * length / size;
+    const taps = [];
+    for (let s = Math.floor(from); s < to; ++s) {
+      const cover = Math.min(to, s + 1) - Math.max(from, s);
+      if (cover > 1e-12) {
+        taps.push([s, cover * size / length]);
+      }
+    }
+    return taps;
+  });
+  const across = axis(720, canvas.width);
+  const down = axis(400, canvas.height);
+  const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  let worst = 0;
+  for (let y = 0; y < canvas.height; ++y) {
+    for (let x = 0; x < canvas.width; ++x) {
+      for (let c = 0; c < 3; ++c) {
+        let sum = 0;
+        for (const [sy, wy] of down[y]) {
+          for (const [sx, wx] of across[x]) {
+            sum += source[(sy * 720 + sx) * 4 + c] * wx * wy;
           }
         }
-        return { mixed, low: Math.min(...shares), high: Math.max(...shares) };
-      }, [length, size]);
-      const where = `${length} pixels onto ${size}`;
-      if (size % length === 0) {
-        assert.strictEqual(found.mixed, 0, `nearest neighbour alone for ${where}`);
+        worst = Math.max(worst, Math.abs(shown[(y * canvas.width + x) * 4 + c] - sum));
       }
-      assert.ok(Math.abs(found.low - size / length) < 1e-9 &&
-        Math.abs(found.high - size / length) < 1e-9, `every source pixel covers as much, ${where}`);
     }
-  });
-});
+  }
+  return worst;
+}
 
-test('the picture is enlarged by whole numbers, placed on whole device pixels, and every stroke ' +
-  'comes out the same width', async () => {
+test('the picture is placed on whole device pixels, the screen shows the canvas pixel for pixel, ' +
+  'and the canvas is the picture scaled by area', async () => {
   const args = options(['build']);
   await withBrowser(path.resolve(args.build, 'site'), async (browser, url) => {
-    for (const size of kSizes) {
-      for (const ratio of kRatios) {
-        const where = `at ${size.width} x ${size.height}, ratio ${ratio}`;
-        const context = await browser.newContext({ viewport: size, deviceScaleFactor: ratio });
-        const page = await context.newPage();
-        await page.goto(url);
-        await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey);
-        const at = await page.evaluate(placement);
-        const device = (value) => value * ratio;
-        for (const value of [at.left, at.top, at.width, at.height]) {
-          assert.ok(Math.abs(device(value) - Math.round(device(value))) < 0.02,
-            `${value} CSS pixels are whole device pixels ${where}`);
-        }
-        const width = Math.round(device(at.width));
-        const height = Math.round(device(at.height));
-        assert.ok(Math.abs(width / height - 4 / 3) < 0.01, `a 4:3 picture ${where}`);
-        assert.ok(at.left >= 0 && at.top >= 0 && at.left + at.width <= size.width &&
-          at.top + at.height <= size.height, `inside the viewport ${where}`);
-        assert.ok(at.top + at.height <= at.controls.top || at.left + at.width <= at.controls.left,
-          `clear of the buttons ${where}`);
-        assert.ok(width >= size.width * ratio * 0.6 || height >= size.height * ratio * 0.8,
-          `as large as fits ${where}`);
-        assert.deepStrictEqual([at.backingWidth, at.backingHeight], [width, height],
-          `a backing pixel for each device pixel ${where}`);
-        const fit = await page.evaluate(({ w, h }) => DuoPicture.fit({ left: 0, top: 0,
-          width: w, height: h }, 1), { w: width, h: height });
-        assert.deepStrictEqual([fit.factorX, fit.factorY],
-          [Math.ceil(width / 720), Math.ceil(height / 400)],
-          `enlarged to the smallest whole multiple at least as large ${where}`);
-
-        await page.evaluate(drawStrokes, kPeriod);
-        const { across, down } = await page.evaluate(readLines);
-        for (const [widths, scale, name] of [[strokeWidths(across), width / 720, 'down'],
-          [strokeWidths(down), height / 400, 'across']]) {
-          const inner = widths.slice(1, -1);
-          assert.ok(inner.length > 40, `strokes found ${where}`);
-          const spread = Math.max(...inner) - Math.min(...inner);
-          assert.ok(spread < 0.05, `strokes ${name} ${where}: from ${Math.min(...inner)} to ` +
-            `${Math.max(...inner)} device pixels`);
-          const mean = inner.reduce((a, b) => a + b, 0) / inner.length;
-          assert.ok(Math.abs(mean - scale) < 0.1, `strokes ${name} ${scale} wide ${where}`);
-        }
-        await context.close();
+    for (const device of kDevices) {
+      const { width: w, height: h } = device.viewport;
+      const ratio = device.deviceScaleFactor;
+      const where = `at ${w} x ${h}, ratio ${ratio}`;
+      const context = await browser.newContext(device);
+      const page = await context.newPage();
+      await page.goto(url);
+      await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey);
+      const at = await page.evaluate(placement);
+      const inDevice = (value) => value * ratio;
+      // Within the browser's layout unit (1/64 CSS pixel) of whole device pixels; the screenshot
+      // below says whether they land on them.
+      for (const value of [at.left, at.top, at.width, at.height]) {
+        assert.ok(Math.abs(inDevice(value) - Math.round(inDevice(value))) <= ratio / 64 + 1e-3,
+          `${value} CSS pixels are whole device pixels ${where}`);
       }
+      const width = Math.round(inDevice(at.width));
+      const height = Math.round(inDevice(at.height));
+      assert.ok(Math.abs(width / height - 4 / 3) < 0.01, `a 4:3 picture ${where}`);
+      assert.ok(at.left >= 0 && at.top >= 0 && at.left + at.width <= w + 0.01 &&
+        at.top + at.height <= h + 0.01, `inside the viewport ${where}`);
+      for (const b of at.others) {
+        assert.ok(b.right <= at.left || b.left >= at.left + at.width || b.bottom <= at.top ||
+          b.top >= at.top + at.height, `clear of the buttons ${where}`);
+      }
+      assert.ok(width >= w * ratio * 0.6 || height >= h * ratio * 0.6, `as large as fits ${where}`);
+      assert.deepStrictEqual([at.backingWidth, at.backingHeight], [width, height],
+        `a backing pixel for each device pixel ${where}`);
+
+      assert.ok(await page.evaluate(scalingError) <= 1, `the picture scaled by area ${where}`);
+      // A key's echo: only its cells are scaled again, and they fit in with the rest; then the
+      // table, in all its colours.
+      await page.keyboard.type('n');
+      await page.waitForFunction(() => duoDrop.state.waitingForKey && duoDrop.state.keysTaken);
+      assert.ok(await page.evaluate(scalingError) <= 1, `after a key's echo ${where}`);
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => duoDrop.state.waitingForKey && duoDrop.state.keysTaken > 1 &&
+        /deal/.test(document.title));
+      assert.ok(await page.evaluate(scalingError) <= 1, `the table ${where}`);
+
+      await page.evaluate(() => {
+        document.getElementById('cursor').style.visibility = 'hidden';
+      });
+      const png = (await page.screenshot()).toString('base64');
+      const differing = await page.evaluate(differingPixels, { png,
+        left: Math.round(inDevice(at.left)), top: Math.round(inDevice(at.top)) });
+      assert.strictEqual(differing, 0, `the screen's pixels are the canvas's ${where}`);
+      await context.close();
     }
   });
 });

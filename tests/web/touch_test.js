@@ -1,7 +1,9 @@
-// Touch play: phones and a tablet (touch and mobile on), each a whole game by taps on the page's
-// own keys alone, one answer typed through the system keyboard's text input, and at every step
-// the picture compared cell by cell with the game run on the fakes with the same keys. The keys
-// are large enough for a finger, inside the viewport and never over the picture.
+// Touch play: phones and a tablet (touch and mobile on), each a whole game by taps, one answer
+// typed through the system keyboard's text input, and at every step the picture compared cell by
+// cell with the game run on the fakes with the same keys. Upright with a notch and a home bar,
+// every claim is a tap on the card itself; lying down with insets, every key is the page's own.
+// The keys are large enough for a finger, clear of the insets and never over the picture; upright,
+// 1 to 8 each stand under their place's column.
 'use strict';
 
 const { execFileSync } = require('child_process');
@@ -10,25 +12,21 @@ const path = require('path');
 const test = require('node:test');
 const { withBrowser, options } = require('./browser');
 const { checkCanvas } = require('./screen_check');
+const { kDeal, kAnswers } = require('./deal_seven');
 
-const kDeal = 7;
-// Each step in the fakes' notation ('\r' ENTER, '\b' Backspace); `system` steps type their
-// first key through the system keyboard (insertText, or an input method's composition, committed
-// whole), the rest by taps.
-const kSteps = [
-  { keys: 'y\r' }, { keys: 'y\r' }, { keys: '7\b2\r' }, { keys: '2\r' },
-  { keys: 'x\r', system: true },  // not a number: "Redo from start"
-  { keys: '2\r', system: 'composed' },  // through an input method's composition
-  ...['\r', '\r', '\r', '\r', '6\r', '5\r', '4\r', '\r', '\r', '5\r', '4\r', '3\r', '\r',
-    '3\r', '\r', '\r', '4\r', '3\r', '2\r', '2\r', '\r', '3\r', '\r', '\r', '\r', '5\r', '\r', '\r',
-    '\r', '7\r', '\r', '\r', '\r'].map((keys) => ({ keys })),
-  { keys: 'n\r' },
-];
+// Each step's keys; `system` steps type their first key through the system keyboard
+// (insertText, or an input method's composition, committed whole), the rest by taps.
+const kSteps = kAnswers.map((keys, i) => ({ keys,
+  system: { 4: true, 5: 'composed' }[i] }));  // 'x' is not a number: "Redo from start"
 const kDevices = [
-  { name: 'phone in portrait', viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 },
-  { name: 'phone in landscape', viewport: { width: 844, height: 390 }, deviceScaleFactor: 3 },
-  { name: 'tablet', viewport: { width: 768, height: 1024 }, deviceScaleFactor: 2 },
+  { name: 'phone in portrait', viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
+    insets: { top: 47, bottom: 34, left: 0, right: 0 }, tapCards: true, upright: true },
+  { name: 'phone in landscape', viewport: { width: 844, height: 390 }, deviceScaleFactor: 3,
+    insets: { top: 0, bottom: 21, left: 47, right: 47 } },
+  { name: 'tablet', viewport: { width: 768, height: 1024 }, deviceScaleFactor: 2, upright: true },
 ];
+// A claim of one place, which a tap on its card types.
+const kClaim = /^([1-8])\r$/;
 
 function expectedScreens(tool) {
   const input = kSteps.map((step) => step.keys).join('\n') + '\n';
@@ -40,7 +38,7 @@ function buttonFor(key) {
   return `#keys button[data-key="${names[key] || key}"]`;
 }
 
-// The boxes of the picture and of every button shown, in CSS pixels.
+// The boxes of the picture, of every button shown and of each digit key, in CSS pixels.
 function boxes() {
   const box = (node) => {
     const r = node.getBoundingClientRect();
@@ -48,24 +46,45 @@ function boxes() {
   };
   return {
     picture: box(document.getElementById('screen')),
-    buttons: [...document.querySelectorAll('#controls button')]
+    buttons: [...document.querySelectorAll('#controls button, #bar button')]
       .filter((node) => node.offsetParent !== null).map(box),
+    digits: [...'12345678'].map((d) => box(document.querySelector(`button[data-key="${d}"]`))),
     viewport: { width: window.innerWidth, height: window.innerHeight },
   };
 }
 
-function checkBoxes({ picture, buttons, viewport }, where) {
+function checkBoxes({ picture, buttons, digits, viewport }, device, where) {
+  const inset = device.insets || { top: 0, bottom: 0, left: 0, right: 0 };
+  const clear = (b) => b.left >= inset.left && b.top >= inset.top &&
+    b.right <= viewport.width - inset.right && b.bottom <= viewport.height - inset.bottom;
   assert.ok(buttons.length >= 14, `the keys are shown ${where}`);
   assert.ok(picture.right - picture.left > viewport.width * 0.5 ||
     picture.bottom - picture.top > viewport.height * 0.5, `the picture is large ${where}`);
+  assert.ok(clear(picture), `the picture is clear of the insets ${where}`);
   for (const b of buttons) {
     assert.ok(b.right - b.left >= 44 && b.bottom - b.top >= 44, `${b.name} is 44 x 44 ${where}`);
-    assert.ok(b.left >= 0 && b.top >= 0 && b.right <= viewport.width &&
-      b.bottom <= viewport.height, `${b.name} is inside the viewport ${where}`);
+    assert.ok(clear(b), `${b.name} is clear of the insets ${where}`);
     const apart = b.right <= picture.left || b.left >= picture.right ||
       b.bottom <= picture.top || b.top >= picture.bottom;
     assert.ok(apart, `${b.name} is off the picture ${where}`);
   }
+  if (device.upright) {
+    // Place p's column is the p-th eighth of the picture: its key's middle lies in it, all in one
+    // row.
+    const eighth = (picture.right - picture.left) / 8;
+    digits.forEach((key, i) => {
+      const middle = (key.left + key.right) / 2;
+      assert.ok(middle > picture.left + i * eighth && middle < picture.left + (i + 1) * eighth,
+        `${key.name} under its place ${where}`);
+      assert.strictEqual(key.top, digits[0].top, `${key.name} in the digits' row ${where}`);
+    });
+  }
+}
+
+// Taps place `place`'s card in the picture, on its middle row.
+async function tapCard(page, place) {
+  const box = await page.locator('#screen').boundingBox();
+  await page.touchscreen.tap(box.x + (place - 0.5) * box.width / 8, box.y + box.height * 6.5 / 25);
 }
 
 test('a whole game by taps on phones and a tablet', async () => {
@@ -76,11 +95,20 @@ test('a whole game by taps on phones and a tablet', async () => {
       const context = await browser.newContext({ viewport: device.viewport,
         deviceScaleFactor: device.deviceScaleFactor, isMobile: true, hasTouch: true });
       const page = await context.newPage();
+      if (device.insets) {
+        const session = await context.newCDPSession(page);
+        await session.send('Emulation.setSafeAreaInsetsOverride', { insets: device.insets });
+      }
       const errors = [];
       page.on('pageerror', (error) => errors.push(error.message));
       await page.goto(`${url}?deal=${kDeal}`);
       await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey);
-      checkBoxes(await page.evaluate(boxes), `on the ${device.name}`);
+      checkBoxes(await page.evaluate(boxes), device, `on the ${device.name}`);
+      // At a question other than the pair, a tap on the picture types nothing.
+      await tapCard(page, 3);
+      assert.strictEqual(await page.evaluate(() => duoDrop.state.keysTaken), 0,
+        `a tap on the title's picture on the ${device.name}`);
+      let cardsTapped = 0;
       let taken = 0;
       for (let i = 0; i < kSteps.length; ++i) {
         await page.waitForFunction((n) => duoDrop.state.waitingForKey &&
@@ -104,8 +132,14 @@ test('a whole game by taps on phones and a tablet', async () => {
             await page.keyboard.insertText(text);
           }
         }
-        for (const key of keys) {
-          await page.tap(buttonFor(key));
+        const claim = kClaim.exec(kSteps[i].keys);
+        if (device.tapCards && claim && !kSteps[i].system) {
+          await tapCard(page, Number(claim[1]));
+          cardsTapped += 1;
+        } else {
+          for (const key of keys) {
+            await page.tap(buttonFor(key));
+          }
         }
         taken += kSteps[i].keys.length;
       }
@@ -113,6 +147,9 @@ test('a whole game by taps on phones and a tablet', async () => {
       const result = await page.evaluate(checkCanvas, { expected, screen: expected.end });
       assert.deepStrictEqual(result.problems, [], `the picture at the end on the ${device.name}`);
       assert.strictEqual(await page.evaluate(() => duoDrop.state.keysTaken), taken);
+      if (device.tapCards) {
+        assert.ok(cardsTapped >= 15, `every claim a tap on a card on the ${device.name}`);
+      }
       assert.deepStrictEqual(errors, []);
       await context.close();
     }
