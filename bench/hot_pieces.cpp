@@ -1,5 +1,6 @@
 // Google Benchmark figures for the pieces the program runs most: writing text into the cell
-// model, rendering audio, and deciding whether a deal can be won. Each is printed as a row of the
+// model, the terminal display's row diff, rendering audio, and deciding whether a deal can be
+// won. Each is printed as a row of the
 // table against its reference.
 #include <benchmark/benchmark.h>
 
@@ -10,10 +11,13 @@
 
 #include "console/console.h"
 #include "figure.h"
+#include "flow/program.h"
 #include "play/deal_log.h"
 #include "play/winnable.h"
 #include "sound/tone_renderer.h"
 #include "support/fakes.h"
+#include "terminal/cell_writer.h"
+#include "terminal/row_diff.h"
 
 namespace {
 
@@ -48,6 +52,70 @@ void WriteScreenDirectly(benchmark::State& state) {
   }
 }
 BENCHMARK(WriteScreenDirectly);
+
+// The table after three cards and after four, as the game shows them.
+struct CardPlaced {
+  CardPlaced() {
+    duo::test::Rig rig;
+    rig.keyboard.Type("n\r\r\r\r");
+    std::vector<duo::Screen> screens;
+    rig.keyboard.beforeKey = [&] { screens.push_back(rig.console.View()); };
+    try {
+      duo::RunProgram(rig.console, rig.clock);
+    } catch (const duo::SessionEnd&) {
+    }
+    before = screens.at(2);
+    after = screens.at(3);
+  }
+  duo::Screen before;
+  duo::Screen after;
+};
+
+// An ANSI terminal of 80 x 25 in sixteen colours: what the writer needs to place and colour cells.
+duo::CellWriter AnsiWriter() {
+  duo::TerminalStrings strings;
+  strings.cursorAddress = "\033[%i%p1%d;%p2%dH";
+  strings.foreground = "\033[%?%p1%{8}%<%t3%p1%d%e9%p1%{8}%-%d%;m";
+  strings.background = "\033[%?%p1%{8}%<%t4%p1%d%e10%p1%{8}%-%d%;m";
+  strings.plain = "\033[m";
+  strings.bold = "\033[1m";
+  strings.reverse = "\033[7m";
+  strings.rows = duo::kScreenRows;
+  strings.columns = duo::kScreenColumns;
+  duo::CellWriter writer(strings);
+  writer.Resize(duo::kScreenRows, duo::kScreenColumns, false);
+  return writer;
+}
+
+constexpr duo::RowPlace kPlace{.endsTheLine = true, .mode = duo::ColourMode::Sixteen};
+
+// The display's diff for a card placed: every row looked at, the changed cells written.
+void DiffACardPlaced(benchmark::State& state) {
+  const CardPlaced screens;
+  duo::CellWriter writer = AnsiWriter();
+  for (auto _ : state) {
+    for (int row = 1; row <= duo::kScreenRows; ++row) {
+      duo::DrawRowDiff(screens.after, screens.before, row, kPlace, writer);
+    }
+    benchmark::DoNotOptimize(writer.Take());
+  }
+}
+BENCHMARK(DiffACardPlaced);
+
+// The same screen written whole, cell by cell, through the same writer: what the diff saves.
+void WriteEveryCell(benchmark::State& state) {
+  const CardPlaced screens;
+  duo::CellWriter writer = AnsiWriter();
+  for (auto _ : state) {
+    for (int row = 1; row <= duo::kScreenRows; ++row) {
+      for (int column = 1; column <= duo::kScreenColumns; ++column) {
+        writer.Put(row - 1, column - 1, duo::DrawnOf(screens.after.At(row, column), kPlace));
+      }
+    }
+    benchmark::DoNotOptimize(writer.Take());
+  }
+}
+BENCHMARK(WriteEveryCell);
 
 // One second of a sweep (tones of 0.1 tick, rising in steps of 2 Hz), in device-sized blocks.
 void RenderOneSecond(benchmark::State& state) {
@@ -106,6 +174,7 @@ int main(int argc, char** argv) {
   duo::bench::PrintFigure({"Deciding whether a deal can be won: CPU time per deal vs 1 ms",
                            ns["DecideWinnability"] / 1e3, 1e3, "us", "far below 1"});
   duo::bench::PrintFigure(
-      {"Display diff: not measured, CursesDisplay keeps its diff private", 0, 1, "-", "-"});
+      {"Display diff, a card placed: changed cells found and written vs every cell written",
+       ns["DiffACardPlaced"] / 1e3, ns["WriteEveryCell"] / 1e3, "us", "a fraction"});
   return 0;
 }

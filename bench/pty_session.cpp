@@ -1,16 +1,10 @@
 #include "pty_session.h"
 
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
-#include <utility>
+#include <string>
 
 #include "monotonic.h"
 #include "process_stats.h"
@@ -28,72 +22,35 @@ std::string WithoutBlanks(std::string_view text) {
   return result;
 }
 
-[[noreturn]] void ExecChild(const std::vector<std::string>& command,
-                            const std::vector<std::string>& environment) {
-  for (const std::string& entry : environment) {
-    putenv(const_cast<char*>(entry.c_str()));
-  }
-  std::vector<char*> argv;
-  for (const std::string& word : command) {
-    argv.push_back(const_cast<char*>(word.c_str()));
-  }
-  argv.push_back(nullptr);
-  execvp(argv[0], argv.data());
-  std::perror(argv[0]);
-  _exit(127);
-}
-
 }  // namespace
 
 PtySession::PtySession(const std::vector<std::string>& command,
-                       const std::vector<std::string>& environment) {
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  pid_ = forkpty(&master_, nullptr, nullptr, &size);
-  if (pid_ < 0) {
-    throw std::runtime_error("forkpty failed");
-  }
-  if (pid_ == 0) {
-    ExecChild(command, environment);
-  }
-}
+                       const std::vector<std::string>& environment)
+    : process_({.command = command, .environment = environment}) {}
 
 PtySession::~PtySession() {
   if (!ended_) {
-    kill(pid_, SIGTERM);
+    kill(process_.Pid(), SIGTERM);
     WaitForEnd(2.0);
   }
-  if (!ended_) {
-    kill(pid_, SIGKILL);
-  }
-  int status = 0;
-  waitpid(pid_, &status, 0);
-  close(master_);
+  // The process goes with process_: killed if it still runs, and reaped.
 }
 
 bool PtySession::ReadSome(double timeoutSeconds) {
   if (ended_) {
     return false;
   }
-  pollfd fd{master_, POLLIN, 0};
-  int ready = poll(&fd, 1, static_cast<int>(timeoutSeconds * 1000));
-  if (ready <= 0) {
-    return true;
-  }
-  char buffer[4096];
-  ssize_t count = read(master_, buffer, sizeof buffer);
-  if (count <= 0) {
+  std::string chunk;
+  if (!process_.ReadSome(static_cast<int>(timeoutSeconds * 1000), chunk)) {
     // EIO: the program has closed its side for good.
     ended_ = true;
-    return false;
   }
-  bytesRead_ += static_cast<std::size_t>(count);
-  output_.append(buffer, static_cast<std::size_t>(count));
-  for (ssize_t i = 0; i < count; ++i) {
-    AddPlain(buffer[i]);
+  bytesRead_ += chunk.size();
+  output_ += chunk;
+  for (char c : chunk) {
+    AddPlain(c);
   }
-  return true;
+  return !ended_;
 }
 
 // Keeps the printable text, dropping escape sequences (CSI, OSC and the like, charset choices).
@@ -169,7 +126,7 @@ bool PtySession::WaitForEnd(double timeoutSeconds) {
 
 void PtySession::Write(std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t written = write(master_, bytes.data(), bytes.size());
+    ssize_t written = write(process_.Master(), bytes.data(), bytes.size());
     if (written < 0 && errno != EINTR) {
       throw std::runtime_error("writing to the terminal failed");
     }
@@ -178,15 +135,15 @@ void PtySession::Write(std::string_view bytes) {
 }
 
 double PtySession::CpuSeconds() const {
-  return TreeCpuSeconds(pid_);
+  return TreeCpuSeconds(process_.Pid());
 }
 
 long PtySession::ContextSwitches() const {
-  return TreeContextSwitches(pid_);
+  return TreeContextSwitches(process_.Pid());
 }
 
 long PtySession::PeakResidentKb() const {
-  return TreePeakResidentKb(pid_);
+  return TreePeakResidentKb(process_.Pid());
 }
 
 bool PtySession::WaitForMore(double timeoutSeconds) {

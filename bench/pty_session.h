@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "e2e/pty_process.h"
+
 namespace duo::bench {
 
 // A program run in a pseudo-terminal of 25 rows by 80 columns, as a player's terminal would run
@@ -43,15 +45,14 @@ class PtySession {
   long PeakResidentKb() const;
   std::size_t BytesRead() const { return bytesRead_; }
   const std::string& Output() const { return output_; }
-  pid_t Pid() const { return pid_; }
+  pid_t Pid() const { return process_.Pid(); }
 
  private:
   // Reads what is there within `timeoutSeconds`; false once the program has closed the terminal.
   bool ReadSome(double timeoutSeconds);
   void AddPlain(char c);
 
-  pid_t pid_ = -1;
-  int master_ = -1;
+  e2e::PtyProcess process_;
   bool ended_ = false;
   std::size_t bytesRead_ = 0;
   std::string output_;

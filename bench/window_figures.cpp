@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,8 +30,9 @@
 #include "process_stats.h"
 #include "raster/canvas.h"
 #include "raster/placement.h"
+#include "sdl_module/module_loader.h"
 #include "support/fakes.h"
-#include "window/sdl_window.h"
+#include "window/window_device.h"
 #include "window/window_loop.h"
 
 namespace {
@@ -109,14 +111,20 @@ void FrameFigures() {
   PrintFigure({"Window drawing, a card placed: Canvas redraw vs the whole picture rendered",
                CanvasSeconds(threeCards, fourCards) * 1e6, RenderSeconds(fourCards) * 1e6, "us",
                "a fraction"});
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  const DuoSdlModule* module = duo::LoadSdlModule({DUO_DROP_SDL_MODULE_PATH});
+  std::optional<duo::WindowDevice> window;
+  try {
+    if (module != nullptr) {
+      window.emplace(*module);
+    }
+  } catch (const std::runtime_error&) {
+  }
+  if (!window) {
     PrintFigure({"Window frame: not measured (no video)", 0, 1, "-", "-"});
     return;
   }
   {
-    duo::SdlWindow window;
-    duo::WindowLoop loop(window);
+    duo::WindowLoop loop(*window);
     PrintFigure(
         {"Window frame, a card placed: Show (draw, scaling, changed pixels sent) vs 60 Hz frame",
          ShowSeconds(loop, threeCards, fourCards) * 1e3, kSixtyHertzFrame * 1e3, "ms",
@@ -125,7 +133,6 @@ void FrameFigures() {
         {"Window frame, title to table: Show (draw, scaling, changed pixels sent) vs 60 Hz frame",
          ShowSeconds(loop, title, fourCards) * 1e3, kSixtyHertzFrame * 1e3, "ms", "below 1"});
   }
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 pid_t Start(const std::vector<std::string>& command) {

@@ -20,6 +20,7 @@
 #include "session/session.h"
 #include "sound/open_speaker.h"
 #include "terminal/terminal.h"
+#include "window/window_front.h"
 
 namespace {
 
@@ -57,18 +58,19 @@ class RunRecord {
   std::optional<duo::HistoryRecorder> recorder_;
 };
 
-// The window front lives in the SDL module, loaded only here, so a game in the terminal never
-// loads SDL before its first sound. A window tried for want of a terminal that does not open
-// leaves the terminal's `refusal` as the answer.
+// The window is the SDL module's, loaded only here, so a game in the terminal never loads SDL
+// before its first sound. A window tried for want of a terminal that does not open leaves the
+// terminal's `refusal` as the answer.
 int PlayWindowed(const duo::Options& options, const std::optional<std::string>& refusal) {
-  const duo::SdlModule* module = duo::LoadSdlModule(duo::SdlModulePlaces());
-  if (module == nullptr || module->playInWindow == nullptr) {
+  const DuoSdlModule* module = duo::LoadSdlModule(duo::SdlModulePlaces());
+  if (module == nullptr) {
     std::fprintf(stderr, "duo-drop: cannot open a window: %s was not found\n", duo::kSdlModuleFile);
     return duo::kFailureStatus;
   }
   duo::DealLog log;
   RunRecord record(options);
-  const int status = module->playInWindow(options, log, record.recorder(), refusal.value_or(""));
+  const int status =
+      duo::PlayInWindow(*module, options, log, record.recorder(), refusal.value_or(""));
   const int written = WriteDealLines(log, status);
   record.Close(log);
   return written;
@@ -120,7 +122,7 @@ int Play(const duo::Options& options) {
   if (choice.front == duo::Front::Plain) {
     return PlayPlain(options);
   }
-  duo::Terminal terminal({.ascii = options.ascii, .colour = options.colour});
+  duo::Terminal terminal(options);
   duo::DealLog log;
   RunRecord record(options);
   try {

@@ -5,42 +5,13 @@
 #include <optional>
 #include <string_view>
 
+#include "cli/option_table.h"
 #include "cli/usage.h"
 #include "console/exit_status.h"
 #include "play/deal_log.h"
 
 namespace duo {
 namespace {
-
-enum class Flag { Quiet, Ascii, NoColour, Window, Plain, NoRecord, Stats, Help, Version };
-
-struct KnownOption {
-  std::string_view name;
-  Flag flag;
-};
-
-// Long names only, matched exactly: an abbreviation that works today could become ambiguous when
-// an option is added.
-constexpr std::array<KnownOption, 9> kKnownOptions{{
-    {"--quiet", Flag::Quiet},
-    {"--ascii", Flag::Ascii},
-    {"--no-color", Flag::NoColour},
-    {"--window", Flag::Window},
-    {"--plain", Flag::Plain},
-    {"--no-record", Flag::NoRecord},
-    {"--stats", Flag::Stats},
-    {"--help", Flag::Help},
-    {"--version", Flag::Version},
-}};
-
-std::optional<Flag> FindFlag(std::string_view name) {
-  for (const KnownOption& known : kKnownOptions) {
-    if (known.name == name) {
-      return known.flag;
-    }
-  }
-  return std::nullopt;
-}
 
 // The argument goes back to the user's terminal on stderr, so control bytes are shown escaped
 // rather than sent as they are.
@@ -69,13 +40,12 @@ CommandLine Failure(const std::string& problem) {
 
 std::string ProblemWithOption(std::string_view argument) {
   std::string_view name = argument.substr(0, argument.find('='));
-  if (name.size() < argument.size() && FindFlag(name)) {
+  const OptionSpec* option = FindOption(name);
+  if (name.size() < argument.size() && option != nullptr && option->value == OptionValue::None) {
     return "option '" + Shown(name) + "' takes no value";
   }
   return "unknown option '" + Shown(argument) + "'";
 }
-
-constexpr std::string_view kDealOption = "--deal";
 
 // Decimal digits only: no sign, no blanks, no base prefix, so that a number means one deal.
 std::optional<std::uint32_t> ParseDeal(std::string_view text) {
@@ -95,22 +65,32 @@ std::optional<std::uint32_t> ParseDeal(std::string_view text) {
   return deal;
 }
 
-// The text after "--deal=", or the next argument after "--deal" (taken, so `i` moves on; empty
-// when there is none); nothing when the argument is not the deal option.
-std::optional<std::string_view> DealValue(std::span<const char* const> arguments, std::size_t& i) {
+struct ValueOption {
+  const OptionSpec* option;
+  std::string_view value;
+};
+
+// The option with a value that the argument names, with the text after "--name=", or the next
+// argument after "--name" (taken, so `i` moves on; empty when there is none); nothing when the
+// argument is no option that takes a value.
+std::optional<ValueOption> TakeValue(std::span<const char* const> arguments, std::size_t& i) {
   std::string_view argument = arguments[i];
-  if (argument == kDealOption) {
-    return i + 1 < arguments.size() ? std::string_view(arguments[++i]) : std::string_view();
+  const std::size_t equals = argument.find('=');
+  const OptionSpec* option = FindOption(argument.substr(0, equals));
+  if (option == nullptr || option->value == OptionValue::None) {
+    return std::nullopt;
   }
-  if (argument.starts_with(kDealOption) && argument.substr(kDealOption.size()).starts_with('=')) {
-    return argument.substr(kDealOption.size() + 1);
+  if (equals != std::string_view::npos) {
+    return ValueOption{option, argument.substr(equals + 1)};
   }
-  return std::nullopt;
+  return ValueOption{option, i + 1 < arguments.size() ? std::string_view(arguments[++i]) : ""};
 }
 
-CommandLine BadDeal() {
-  return Failure("option '" + std::string(kDealOption) + "' takes a deal number from 0 to " +
-                 std::to_string(kLargestDeal));
+CommandLine BadValue(const OptionSpec& option, std::string_view argument) {
+  CommandLine line = Failure("option '" + std::string(option.name) +
+                             "' takes a deal number from 0 to " + std::to_string(kLargestDeal));
+  line.refused = std::string(argument);
+  return line;
 }
 
 bool IsOption(std::string_view argument) {
@@ -123,34 +103,37 @@ struct Requests {
   bool stats = false;
 };
 
-void Apply(Flag flag, Options& options, Requests& requests) {
-  switch (flag) {
-    case Flag::Quiet:
+// A flag's effect (an option with a value has its own, in ParseCommandLine).
+void Apply(OptionKey key, Options& options, Requests& requests) {
+  switch (key) {
+    case OptionKey::Quiet:
       options.quiet = true;
       break;
-    case Flag::Ascii:
+    case OptionKey::Ascii:
       options.ascii = true;
       break;
-    case Flag::NoColour:
+    case OptionKey::NoColour:
       options.colour = false;
       break;
-    case Flag::Window:
+    case OptionKey::Window:
       options.window = true;
       break;
-    case Flag::Plain:
+    case OptionKey::Plain:
       options.plain = true;
       break;
-    case Flag::NoRecord:
+    case OptionKey::NoRecord:
       options.record = false;
       break;
-    case Flag::Stats:
+    case OptionKey::Stats:
       requests.stats = true;
       break;
-    case Flag::Help:
+    case OptionKey::Help:
       requests.help = true;
       break;
-    case Flag::Version:
+    case OptionKey::Version:
       requests.version = true;
+      break;
+    case OptionKey::Deal:
       break;
   }
 }
@@ -165,19 +148,19 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments, const char*
   Requests requests;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    std::string_view argument = arguments[i];
-    std::optional<std::string_view> deal = optionsEnded ? std::nullopt : DealValue(arguments, i);
-    if (deal) {
-      line.options.deal = ParseDeal(*deal);
+    const std::string_view argument = arguments[i];
+    const std::optional<ValueOption> valued = optionsEnded ? std::nullopt : TakeValue(arguments, i);
+    if (valued) {
+      line.options.deal = ParseDeal(valued->value);  // OptionValue::DealNumber, the only kind
       if (!line.options.deal) {
-        return BadDeal();
+        return BadValue(*valued->option, argument);
       }
     } else if (!optionsEnded && argument == "--") {
       optionsEnded = true;
     } else if (optionsEnded || !IsOption(argument)) {
       return Failure("unexpected argument '" + Shown(argument) + "'");
-    } else if (auto flag = FindFlag(argument)) {
-      Apply(*flag, line.options, requests);
+    } else if (const OptionSpec* option = FindOption(argument)) {
+      Apply(option->key, line.options, requests);
     } else {
       return Failure(ProblemWithOption(argument));
     }

@@ -27,6 +27,9 @@ struct CommandLine {
   Options options;
   std::string message;  // Help, Version: the text for stdout; Fail: the line for stderr
   int status = 0;       // the exit status for Help, Version and Fail
+  // Fail for a value refused: the argument that gave it ("--deal=x", or "--deal" when the value
+  // was the next argument or missing); empty for any other failure.
+  std::string refused;
 };
 
 // Reads the arguments after the program name; `noColor` is the NO_COLOR variable or null.

@@ -1,26 +1,47 @@
 #include "cli/usage.h"
 
+#include <cstddef>
+#include <string_view>
+
+#include "cli/option_table.h"
+
 namespace duo {
+namespace {
+
+// Where the help lines start: after two blanks, the longest name and two more.
+constexpr std::size_t kHelpColumn = 15;
+
+// One option's lines of the usage text: its name (and its value's) and its help beside it.
+std::string OptionLines(std::string_view label, std::string_view help) {
+  std::string lines = "  " + std::string(label);
+  lines.append(kHelpColumn > lines.size() ? kHelpColumn - lines.size() : 1, ' ');
+  for (char c : help) {
+    lines += c;
+    if (c == '\n') {
+      lines.append(kHelpColumn, ' ');
+    }
+  }
+  return lines + "\n";
+}
+
+std::string OptionsText() {
+  std::string text;
+  for (const OptionSpec& option : OptionTable()) {
+    const std::string label =
+        std::string(option.name) + (option.value == OptionValue::None ? "" : " N");
+    text += OptionLines(label, option.help);
+  }
+  return text + OptionLines("--", "end of the options (the game takes no other arguments)");
+}
+
+}  // namespace
 
 std::string UsageText() {
   return "Usage: duo-drop [OPTION]...\n"
          "A solitaire card game for the terminal: take away the last two cards dealt\n"
          "whenever their values add up to an even number, and clear the table to win.\n"
-         "\n"
-         "  --quiet      no tones and no bell\n"
-         "  --ascii      ASCII stand-ins for the suit symbols and half blocks\n"
-         "  --no-color   no colours; also when NO_COLOR is set and not empty\n"
-         "  --window     play in a window of its own (also without a terminal, when a\n"
-         "               display is there); F11 or Alt+Enter for full screen\n"
-         "  --plain      play in plain text, one line at a time: for screen readers,\n"
-         "               braille, dumb terminals, pipes and scripts (also where no\n"
-         "               screen can be drawn and no window opens)\n"
-         "  --deal N     play deal N (0 to 16777215) first; --deal=N also works\n"
-         "  --stats      show the statistics of the games played so far and exit\n"
-         "  --no-record  play without reading or writing the record of games\n"
-         "  --help       show this help and exit\n"
-         "  --version    show the version and exit\n"
-         "  --           end of the options (the game takes no other arguments)\n"
+         "\n" +
+         OptionsText() +
          "\n"
          "In the game, type the place number under the right-hand card of an even pair\n"
          "and press ENTER, or press ENTER alone to deal the next card.\n"

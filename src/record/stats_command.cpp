@@ -48,7 +48,7 @@ int ShowStatistics(std::FILE* out, std::FILE* err) {
     return Summary(out, err);
   } catch (const std::bad_alloc&) {
     std::fputs("duo-drop: out of memory\n", err);
-    return 1;
+    return kFailureStatus;
   }
 }
 

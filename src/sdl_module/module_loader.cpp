@@ -4,6 +4,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
 #include <string_view>
 
 namespace duo {
@@ -21,20 +25,47 @@ std::string ProgramDirectory() {
   return std::string(program.substr(0, program.rfind('/')));
 }
 
+// The directory with every link resolved, or empty when it does not exist.
+std::string RealPath(const std::string& path) {
+  const std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr),
+                                                         &std::free);
+  return real ? std::string(real.get()) : std::string();
+}
+
 }  // namespace
 
-std::vector<std::string> SdlModulePlaces() {
+bool IsBuildDirectory(const std::string& directory) {
+  constexpr std::string_view kCacheDirectory = "CMAKE_CACHEFILE_DIR:INTERNAL=";
+  std::ifstream cache(directory + "/CMakeCache.txt");
+  const std::string real = RealPath(directory);
+  for (std::string line; !real.empty() && std::getline(cache, line);) {
+    if (line.starts_with(kCacheDirectory)) {
+      return RealPath(line.substr(kCacheDirectory.size())) == real;
+    }
+  }
+  return false;
+}
+
+std::vector<std::string> SdlModulePlaces(const std::string& programDirectory, bool inBuildTree) {
   std::vector<std::string> places;
-  const std::string directory = ProgramDirectory();
-  if (!directory.empty()) {
-    places.push_back(directory + "/" + kSdlModuleFile);
-    places.push_back(directory + "/" + DUO_DROP_MODULE_RELATIVE_DIR + "/" + kSdlModuleFile);
+  if (!programDirectory.empty()) {
+    // Anyone who can write beside an installed program (a games directory, a download folder)
+    // would otherwise have their library run by it.
+    if (inBuildTree) {
+      places.push_back(programDirectory + "/" + kSdlModuleFile);
+    }
+    places.push_back(programDirectory + "/" + DUO_DROP_MODULE_RELATIVE_DIR + "/" + kSdlModuleFile);
   }
   places.push_back(std::string(DUO_DROP_MODULE_INSTALL_DIR) + "/" + kSdlModuleFile);
   return places;
 }
 
-const SdlModule* LoadSdlModule(const std::vector<std::string>& places) {
+std::vector<std::string> SdlModulePlaces() {
+  const std::string directory = ProgramDirectory();
+  return SdlModulePlaces(directory, !directory.empty() && IsBuildDirectory(directory));
+}
+
+const DuoSdlModule* LoadSdlModule(const std::vector<std::string>& places) {
   for (const std::string& place : places) {
     if (access(place.c_str(), R_OK) != 0) {
       continue;
@@ -44,10 +75,10 @@ const SdlModule* LoadSdlModule(const std::vector<std::string>& places) {
     if (handle == nullptr) {
       continue;
     }
-    auto entry = reinterpret_cast<DuoDropSdlModuleEntry>(dlsym(handle, kSdlModuleEntry));
-    const SdlModule* module = entry != nullptr ? entry(kSdlModuleVersion) : nullptr;
-    if (module != nullptr && module->version == kSdlModuleVersion &&
-        module->size >= sizeof(SdlModule)) {
+    auto entry = reinterpret_cast<DuoSdlModuleEntry>(dlsym(handle, DUO_SDL_MODULE_ENTRY));
+    const DuoSdlModule* module = entry != nullptr ? entry(DUO_SDL_MODULE_VERSION) : nullptr;
+    if (module != nullptr && module->version == DUO_SDL_MODULE_VERSION &&
+        module->size >= sizeof(DuoSdlModule)) {
       return module;
     }
     dlclose(handle);

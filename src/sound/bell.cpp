@@ -6,7 +6,7 @@ namespace duo {
 
 void RingBell(ToneRenderer& renderer, std::int64_t& bellEnd) {
   std::int64_t start = renderer.Position();
-  if (start < bellEnd) {
+  if (JoinsLastBell(start, bellEnd)) {
     return;
   }
   if (!renderer.Queued().empty()) {

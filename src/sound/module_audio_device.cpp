@@ -12,8 +12,14 @@ bool ModuleAudioDevice::Open(const AudioFormat& wanted, FillBlock fill, void* co
   if (module_ == nullptr) {
     return false;
   }
-  device_ = module_->openAudio(wanted, fill, context, &obtained);
-  return device_ != nullptr;
+  const DuoSdlAudioFormat asked{wanted.rate, wanted.blockFrames};
+  DuoSdlAudioFormat given{};
+  device_ = module_->openAudio(&asked, fill, context, &given);
+  if (device_ == nullptr) {
+    return false;
+  }
+  obtained = {given.rate, given.blockFrames};
+  return true;
 }
 
 void ModuleAudioDevice::Play() {

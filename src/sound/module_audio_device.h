@@ -19,7 +19,7 @@ class ModuleAudioDevice : public AudioDevice {
 
  private:
   std::vector<std::string> places_;
-  const SdlModule* module_ = nullptr;
+  const DuoSdlModule* module_ = nullptr;
   void* device_ = nullptr;
 };
 

@@ -70,9 +70,7 @@ void ToneFeed::Bell() {
   std::lock_guard lock(mutex_);
   const int rate = renderer_.Rate();
   const std::int64_t start = TimelineNow() + kAheadBlocks * blockFrames_;
-  // As with a terminal's bell, a ring while the last one still sounds or waits joins it: keys
-  // refused in a burst must not queue seconds of ringing that hold up every later tone.
-  if (std::max(start, renderer_.Position()) < bellEnd_) {
+  if (JoinsLastBell(std::max(start, renderer_.Position()), bellEnd_)) {
     return;
   }
   delay_ = kAheadBlocks * blockFrames_;

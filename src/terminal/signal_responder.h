@@ -1,6 +1,6 @@
 #pragma once
 
-#include "terminal/curses_display.h"
+#include "terminal/terminal_display.h"
 
 namespace duo {
 
@@ -9,13 +9,13 @@ namespace duo {
 // back, a resize or a continue repaints the whole screen.
 class SignalResponder {
  public:
-  explicit SignalResponder(CursesDisplay& display) : display_(display) {}
+  explicit SignalResponder(TerminalDisplay& display) : display_(display) {}
   void Respond();
   // The terminal has closed under a wait: the program ends as at the end of input.
   [[noreturn]] void TerminalGone();
 
  private:
-  CursesDisplay& display_;
+  TerminalDisplay& display_;
 };
 
 }  // namespace duo

@@ -1,23 +1,23 @@
 #include "terminal/terminal.h"
 
 #include "system/signals.h"
-#include "terminal/curses_display.h"
-#include "terminal/curses_keyboard.h"
 #include "terminal/hand_reset.h"
 #include "terminal/real_clock.h"
 #include "terminal/signal_responder.h"
+#include "terminal/terminal_display.h"
+#include "terminal/terminal_keyboard.h"
 
 namespace duo {
 
 struct Terminal::Parts {
-  explicit Parts(const TerminalOptions& options) : display(options) {}
-  CursesDisplay display;
+  explicit Parts(const Options& options) : display(options) {}
+  TerminalDisplay display;
   SignalResponder responder{display};
   RealClock clock{responder};
-  CursesKeyboard keyboard{responder, display};
+  TerminalKeyboard keyboard{responder, display};
 };
 
-Terminal::Terminal(const TerminalOptions& options) {
+Terminal::Terminal(const Options& options) {
   InstallSignalHandlers(HandReset);
   parts_ = std::make_unique<Parts>(options);
 }

@@ -7,14 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "cli/options.h"
 #include "console/ports.h"
 
 namespace duo {
-
-struct TerminalOptions {
-  bool ascii = false;
-  bool colour = true;
-};
 
 // Why the program cannot run in this terminal (standard input or output not a terminal, an
 // unusable TERM), or nothing when it can.
@@ -24,7 +20,8 @@ std::optional<std::string> CheckTerminal();
 // the clock; Open() takes the terminal over, Close() (or the destructor) gives it back as it was.
 class Terminal {
  public:
-  explicit Terminal(const TerminalOptions& options);
+  // Of the options, the terminal reads `ascii` and `colour`.
+  explicit Terminal(const Options& options);
   ~Terminal();
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;

@@ -7,14 +7,12 @@ it; the web app manifest, the service worker that keeps these files for offline 
 after their contents so that a new build replaces the old; and checks the compressed size
 against the budget.
 
-Usage: assemble_page.py SITE TEMPLATE MANIFEST WORKER LICENSE COPYRIGHT VERSION WASM SINGLE
-           SCRIPT...
+Usage: assemble_page.py SITE TEMPLATE MANIFEST WORKER LICENSE VERSION WASM SINGLE SCRIPT...
 
 The scripts, the program's JavaScript among them, go into index.html in the order given; in
 duo-drop.html, SINGLE (the program with its WebAssembly embedded) takes the program's place. The
-page's own scripts lose their comments and indentation. The page's About says the version, the
-licence (LICENSE up to its first blank line after the text) and the font's notice (its licence
-paragraph in the copyright file).
+page's own scripts lose their comments and indentation. The page's About says the version and
+both parts of LICENSE: the project's licence and the font's notice.
 """
 
 import gzip
@@ -56,32 +54,22 @@ def inline_script(text, name):
     return f"<script>\n{text}\n</script>"
 
 
-def licence_text(name):
+FONT_PART = "\n\nThe program and its SDL module embed"
+
+
+def licence_parts(name):
+    """LICENSE's two parts: the project's licence, and the font's notice with its licence."""
     with open(name, encoding="utf-8") as stream:
         text = stream.read()
-    # What follows the licence's own text points elsewhere (to the font's notice, said here too).
-    return text.split("\n\n\n")[0].split("\nThe window's font")[0].strip()
+    if text.count(FONT_PART) != 1:
+        sys.exit(f"{name} must hold the font's notice after the project's licence")
+    project, font = text.split(FONT_PART)
+    return project.strip(), font[font.index("Copyright"):].strip()
 
 
-def font_notice(name):
-    """The glyph table's paragraphs in the copyright file, its continuation lines unfolded."""
-    with open(name, encoding="utf-8") as stream:
-        paragraphs = stream.read().split("\n\n")
-    block = next(p for p in paragraphs if "cp437_font" in p)
-    lines = []
-    for line in block.splitlines():
-        if line.startswith("Copyright:"):
-            lines.append("Copyright " + line.split(":", 1)[1].strip())
-        elif line.startswith(" "):
-            if not lines or lines[-1] != "" or line.strip() != ".":
-                lines.append("" if line.strip() == "." else line[1:])
-    start = next(i for i, line in enumerate(lines) if line.startswith("Permission"))
-    return "\n".join([lines[0], ""] + lines[start:])
-
-
-def fill_about(page, licence, copyright_file, version):
-    for name, text in (("@VERSION@", version), ("@LICENSE@", licence_text(licence)),
-                       ("@FONT_NOTICE@", font_notice(copyright_file))):
+def fill_about(page, licence, version):
+    project, font = licence_parts(licence)
+    for name, text in (("@VERSION@", version), ("@LICENSE@", project), ("@FONT_NOTICE@", font)):
         if page.count(name) != 1:
             sys.exit(f"the page's template must hold {name} once")
         page = page.replace(name, html.escape(text))
@@ -94,15 +82,14 @@ def read(name):
 
 
 def main():
-    if len(sys.argv) < 11:
+    if len(sys.argv) < 10:
         sys.exit(__doc__)
-    (site, template, manifest, worker, licence, copyright_file, version, wasm, single,
-     *scripts) = sys.argv[1:]
+    (site, template, manifest, worker, licence, version, wasm, single, *scripts) = sys.argv[1:]
     page = read(template)
     for mark in (PLACEHOLDER, EARLY):
         if page.count(mark) != 1:
             sys.exit(f"{template} must hold {mark} once")
-    page = fill_about(page, licence, copyright_file, version)
+    page = fill_about(page, licence, version)
     program = os.path.join(os.path.dirname(single), "duo-drop.js")
     served, alone = [], []
     for name in scripts:

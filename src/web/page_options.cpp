@@ -1,6 +1,8 @@
 #include "web/page_options.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "play/deal_log.h"
@@ -20,31 +22,53 @@ std::vector<std::string> AddressArguments() {
   return arguments;
 }
 
-CommandLine Parse(const std::vector<std::string>& arguments, bool withDeals) {
+CommandLine Parse(const std::vector<std::string>& arguments) {
   std::vector<const char*> pointers;
+  pointers.reserve(arguments.size());
   for (const std::string& argument : arguments) {
-    if (withDeals || !argument.starts_with("--deal")) {
-      pointers.push_back(argument.c_str());
-    }
+    pointers.push_back(argument.c_str());
   }
   return ParseCommandLine(pointers, nullptr);
+}
+
+// "?deal=abc" for the refused argument "--deal=abc", as the address had it.
+std::string AsInAddress(const std::string& argument) {
+  return "?" + argument.substr(argument.find_first_not_of('-'));
+}
+
+// "--deal" of "--deal=abc".
+std::string_view OptionName(std::string_view argument) {
+  return argument.substr(0, argument.find('='));
+}
+
+void Tell(const std::string& message) {
+  duo_web_message(message.data(), static_cast<int>(message.size()));
 }
 
 }  // namespace
 
 Options PageOptions() {
-  const std::vector<std::string> arguments = AddressArguments();
-  CommandLine line = Parse(arguments, true);
-  if (line.action == CommandLine::Action::Play) {
-    return line.options;
+  std::vector<std::string> arguments = AddressArguments();
+  // A value refused is said, and its option left out (every time the address gives it, as a
+  // refused deal on the command line leaves no deal); the other options stay.
+  for (;;) {
+    const CommandLine line = Parse(arguments);
+    if (line.action == CommandLine::Action::Play) {
+      return line.options;
+    }
+    const auto refused = std::find(arguments.begin(), arguments.end(), line.refused);
+    if (line.refused.empty() || refused == arguments.end()) {
+      // The page passes only what the command line takes; nothing else can be refused.
+      Tell("The address asks for options the game does not take; it plays without them.");
+      return Options{};
+    }
+    Tell("The address asks for " + AsInAddress(*refused) +
+         ", which does not exist: deal= takes a number from 0 to " + std::to_string(kLargestDeal) +
+         ". This game's deal comes from the clock.");
+    const std::string name(OptionName(line.refused));
+    std::erase_if(arguments,
+                  [&](const std::string& argument) { return OptionName(argument) == name; });
   }
-  // Only a deal can be refused: the page passes no other value.
-  const std::string message =
-      "The address asks for a deal that does not exist: deal= takes a "
-      "number from 0 to " +
-      std::to_string(kLargestDeal) + ". This game's deal comes from the clock.";
-  duo_web_message(message.data(), static_cast<int>(message.size()));
-  return Parse(arguments, false).options;
 }
 
 }  // namespace duo::web

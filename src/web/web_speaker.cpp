@@ -65,6 +65,7 @@ void WebSpeaker::Start(const Tone& tone) {
 
 void WebSpeaker::Stop() {
   renderer_.Clear();
+  bellEnd_ = 0;  // the bell went with the tones
 }
 
 void WebSpeaker::Bell() {

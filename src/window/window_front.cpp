@@ -1,7 +1,5 @@
 #include "window/window_front.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -14,7 +12,7 @@
 #include "session/session.h"
 #include "sound/open_speaker.h"
 #include "system/signals.h"
-#include "window/quiet_libraries.h"
+#include "window/window_device.h"
 #include "window/window_loop.h"
 #include "window/window_opening.h"
 #include "window/window_ports.h"
@@ -22,41 +20,14 @@
 namespace duo {
 namespace {
 
-// With no window system to reach, SDL falls back on drivers that draw where nobody sees; a
-// game waiting there would wait for ever. Asked for by name (SDL_VIDEODRIVER), they are taken.
-bool Unseen(const char* driver) {
-  const std::string name = driver != nullptr ? driver : "";
-  return name == "offscreen" || name == "dummy" || name == "evdev";
-}
-
-// SDL's video for as long as the window lives.
-class SdlVideo {
- public:
-  SdlVideo() {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // A card game waiting at a prompt is no film: the screen saver may come.
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-    }
-    if (Unseen(SDL_GetCurrentVideoDriver()) && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
-      throw std::runtime_error("cannot open a window: no display to show it on");
-    }
-  }
-  ~SdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
-  SdlVideo(const SdlVideo&) = delete;
-  SdlVideo& operator=(const SdlVideo&) = delete;
-};
-
 int Fail(const std::string& why) {
   std::fprintf(stderr, "duo-drop: %s\n", why.c_str());
   return kFailureStatus;
 }
 
 struct WindowParts {
-  SdlVideo video;
-  SdlWindow window;
+  explicit WindowParts(const DuoSdlModule& module) : window(module) {}
+  WindowDevice window;
   WindowLoop loop{window};
   WindowDisplay display{loop};
   WindowKeyboard keyboard{loop};
@@ -74,7 +45,7 @@ class Opened {
     const std::lock_guard lock(mutex_);
     if (abandoned_) {
       [[maybe_unused]] WindowParts* left = parts.release();
-      return;
+      return;  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): left for the process's end
     }
     parts_ = std::move(parts);
     error_ = std::move(error);
@@ -95,14 +66,15 @@ class Opened {
 };
 
 // The window, or the status to end with (after saying why) when it does not open.
-std::variant<std::unique_ptr<WindowParts>, int> OpenWindow(std::string_view refusal) {
-  QuietWindowLibraries();
+std::variant<std::unique_ptr<WindowParts>, int> OpenWindow(const DuoSdlModule& module,
+                                                           std::string_view refusal) {
   auto opened = std::make_shared<Opened>();
   OpeningEnd end;
   try {
-    end = OpenWithin(kOpenSeconds, [opened] {
+    // The module's table stays for the whole process, as the module does.
+    end = OpenWithin(kOpenSeconds, [opened, table = &module] {
       try {
-        auto parts = std::make_unique<WindowParts>();
+        auto parts = std::make_unique<WindowParts>(*table);
         parts->window.LeaveThread();
         opened->Keep(std::move(parts), "");
       } catch (const std::exception& error) {
@@ -130,10 +102,10 @@ std::variant<std::unique_ptr<WindowParts>, int> OpenWindow(std::string_view refu
 
 }  // namespace
 
-int PlayInWindow(const Options& options, DealLog& log, GameRecorder* recorder,
-                 std::string_view refusal) {
+int PlayInWindow(const DuoSdlModule& module, const Options& options, DealLog& log,
+                 GameRecorder* recorder, std::string_view refusal) {
   InstallSignalHandlers();
-  auto opening = OpenWindow(refusal);
+  auto opening = OpenWindow(module, refusal);
   if (const int* status = std::get_if<int>(&opening)) {
     return *status;
   }

@@ -19,16 +19,10 @@ namespace {
 // slices this long, so that signals are still seen.
 constexpr double kSliceSeconds = 0.05;
 
-bool IsEnter(SDL_Keycode key) {
-  return key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_RETURN2;
-}
-
 }  // namespace
 
-WindowLoop::WindowLoop(SdlWindow& window)
-    : window_(window), connectionFd_(window.ConnectionFd()), blinkStart_(Now()) {
-  SDL_StartTextInput();
-}
+WindowLoop::WindowLoop(WindowDevice& window)
+    : window_(window), connectionFd_(window.ConnectionFd()), blinkStart_(Now()) {}
 
 double WindowLoop::Now() {
   return SteadySeconds();
@@ -97,7 +91,7 @@ void WindowLoop::Sleep(double until) {
   const timespec* limit = nullptr;  // no deadline: until something comes
   if (connectionFd_ < 0) {
     const int slice = static_cast<int>(std::ceil(std::min(left, kSliceSeconds) * 1000));
-    SDL_WaitEventTimeout(nullptr, slice);
+    window_.WaitEvents(slice);
     limit = &timeout;  // SDL has waited: only a look at the descriptors is left
   } else if (std::isfinite(left)) {
     timeout = RelativeTimeout(left);
@@ -121,56 +115,37 @@ void WindowLoop::Respond() {
 }
 
 bool WindowLoop::Pump() {
-  SDL_Event event;
+  DuoSdlEvent event;
   bool any = false;
-  while (SDL_PollEvent(&event) != 0) {
+  while (window_.Poll(event)) {
     Handle(event);
     any = true;
   }
   return any;
 }
 
-void WindowLoop::Handle(const SDL_Event& event) {
-  switch (event.type) {
-    case SDL_QUIT:
+void WindowLoop::Handle(const DuoSdlEvent& event) {
+  switch (event.kind) {
+    case DUO_SDL_EVENT_CLOSE:
       closed_ = true;
       break;
-    case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-        closed_ = true;
-      } else {
-        presentNeeded_ = true;  // exposed, resized, shown again: the picture must be put back
-      }
-      break;
-    case SDL_KEYDOWN:
-      HandleKey(event.key);
-      break;
-    case SDL_TEXTINPUT:
-      HandleText(event.text.text);
-      break;
-    case SDL_RENDER_TARGETS_RESET:
+    case DUO_SDL_EVENT_REDRAW:
       presentNeeded_ = true;
       break;
-    case SDL_RENDER_DEVICE_RESET:  // the texture went with the device
-      window_.RenewPicture();
-      presentNeeded_ = true;
+    case DUO_SDL_EVENT_FULL_SCREEN:
+      toggleWanted_ = !toggleWanted_;
+      break;
+    case DUO_SDL_EVENT_ENTER:
+      keys_.push_back({Key::Kind::Enter});
+      break;
+    case DUO_SDL_EVENT_BACKSPACE:
+      keys_.push_back({Key::Kind::Backspace});
+      break;
+    case DUO_SDL_EVENT_TEXT:
+      HandleText(event.text);
       break;
     default:
       break;
-  }
-}
-
-void WindowLoop::HandleKey(const SDL_KeyboardEvent& key) {
-  const SDL_Keycode code = key.keysym.sym;
-  const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
-  if (code == SDLK_F11 || (alt && IsEnter(code))) {
-    if (key.repeat == 0) {
-      toggleWanted_ = !toggleWanted_;
-    }
-  } else if (IsEnter(code)) {
-    keys_.push_back({Key::Kind::Enter});
-  } else if (code == SDLK_BACKSPACE) {
-    keys_.push_back({Key::Kind::Backspace});
   }
 }
 

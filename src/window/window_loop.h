@@ -1,7 +1,5 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <deque>
 #include <limits>
@@ -9,18 +7,19 @@
 
 #include "console/ports.h"
 #include "raster/canvas.h"
-#include "window/sdl_window.h"
+#include "sdl_module/module.h"
+#include "window/window_device.h"
 
 namespace duo {
 
 // The window front's one place of waiting. Every wait (for a key, for a time) sleeps in ppoll on
-// the window system's connection and the signal pipe, and on waking takes in SDL's events: keys are
-// queued, a closed window or an ending signal ends the session, and what must be seen is drawn and
-// presented. Nothing is drawn unless a cell or the cursor changed, or the window must be shown
-// again.
+// the window system's connection and the signal pipe, and on waking takes in the window's events:
+// keys are queued, a closed window or an ending signal ends the session, and what must be seen is
+// drawn and presented. Nothing is drawn unless a cell or the cursor changed, or the window must be
+// shown again.
 class WindowLoop {
  public:
-  explicit WindowLoop(SdlWindow& window);
+  explicit WindowLoop(WindowDevice& window);
 
   void Show(const Screen& screen);
   void SetTitle(const std::string& title) { window_.SetTitle(title); }
@@ -39,15 +38,14 @@ class WindowLoop {
   void Wait(double deadline, bool forKey);
   void Respond();
   bool Pump();
-  void Handle(const SDL_Event& event);
-  void HandleKey(const SDL_KeyboardEvent& key);
+  void Handle(const DuoSdlEvent& event);
   void HandleText(const char* text);
   void Refresh();
   void Sleep(double until);
   bool CursorLit(double now) const;
   double NextBlink(double now) const;
 
-  SdlWindow& window_;
+  WindowDevice& window_;
   int connectionFd_;
   raster::Canvas canvas_;
   Screen screen_;

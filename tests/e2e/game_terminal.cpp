@@ -13,7 +13,9 @@
 #include <sstream>
 #include <thread>
 
+#include "required_program.h"
 #include "support/fakes.h"
+#include "support/temp_dir.h"
 
 namespace duo::e2e {
 namespace {
@@ -75,11 +77,13 @@ std::string Report(const std::vector<std::string>& differences, const ModelRun& 
 }  // namespace
 
 GameTerminal::GameTerminal(const Launch& launch) {
-  char name[] = "/tmp/duo-e2e-XXXXXX";
-  directory_ = mkdtemp(name);
+  RequireProgram("tmux");
+  directory_ = test::MakeTempDirectory("duo-e2e");
   WriteRunScript(launch);
-  std::string shell = "env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=" + directory_ +
-                      " TERM=tmux-256color LANG=C.UTF-8 PS1='$ ' bash --norc --noprofile";
+  // The pane's own process is the shell (exec), so that closing the terminal waits for the shell
+  // itself; it keeps no history file, which it would write as it ends.
+  std::string shell = "exec env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=" + directory_ +
+                      " TERM=tmux-256color LANG=C.UTF-8 PS1='$ ' HISTFILE= bash --norc --noprofile";
   tmux_.emplace(directory_, shell, kScreenColumns, kScreenRows);
   WaitFor([](const Snapshot& shot) { return shot.raw.rfind("$ ", 0) == 0; });
   if (launch.logOutput) {
@@ -90,14 +94,24 @@ GameTerminal::GameTerminal(const Launch& launch) {
 
 GameTerminal::~GameTerminal() {
   tmux_.reset();
+  // The game may still be writing its files as it ends on the hang-up.
+  if (std::ifstream pid{directory_ + "/pid"}; pid) {
+    pid_t game = -1;
+    if (pid >> game) {
+      WaitForExit(game);
+    }
+  }
   std::error_code ignored;
   std::filesystem::remove_all(directory_, ignored);
 }
 
 void GameTerminal::WriteRunScript(const Launch& launch) const {
   const std::string& d = directory_;
+  // PulseAudio's client, where a test picks it, keeps its runtime files in the test's folder
+  // rather than in a folder of its own under /tmp.
   std::string environment = FixedTimeOfDay() + " TERM=" + Quote(launch.term) +
-                            " LANG=" + Quote(launch.lang) + " SDL_AUDIODRIVER=dummy";
+                            " LANG=" + Quote(launch.lang) + " SDL_AUDIODRIVER=dummy" +
+                            " PULSE_RUNTIME_PATH=" + Quote(d + "/pulse");
   for (const std::string& e : launch.environment) {
     environment += " " + Quote(e);
   }

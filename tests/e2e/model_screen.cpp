@@ -1,5 +1,10 @@
 #include "model_screen.h"
 
+#include <fcntl.h>
+#include <semaphore.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <sstream>
 
 #include "console/console.h"
@@ -54,12 +59,56 @@ void CompareColours(int row, int column, const Cell& want, const PaneCell& got,
   }
 }
 
+// libfaketime keeps its state in POSIX shared memory. A process given none makes a semaphore and
+// a segment of its own in /dev/shm and removes them only at a normal exit, so that every game a
+// signal ends would leave two files behind. The test process makes one pair for all its games,
+// which only open it, and removes it at its own exit.
+class SharedFakeTime {
+ public:
+  SharedFakeTime()
+      : semaphore_("/duo-faketime-sem-" + std::to_string(getpid())),
+        memory_("/duo-faketime-shm-" + std::to_string(getpid())) {
+    sem_t* semaphore = sem_open(semaphore_.c_str(), O_CREAT | O_EXCL, 0600, 1);
+    const int fd = shm_open(memory_.c_str(), O_CREAT | O_EXCL | O_RDWR, 0600);
+    // Zeros, larger than the library's few counters.
+    made_ = semaphore != SEM_FAILED && fd >= 0 && ftruncate(fd, 4096) == 0;
+    if (semaphore != SEM_FAILED) {
+      sem_close(semaphore);
+    }
+    if (fd >= 0) {
+      close(fd);
+    }
+  }
+  ~SharedFakeTime() {
+    sem_unlink(semaphore_.c_str());
+    shm_unlink(memory_.c_str());
+  }
+  SharedFakeTime(const SharedFakeTime&) = delete;
+  SharedFakeTime& operator=(const SharedFakeTime&) = delete;
+
+  // The setting that hands the pair to the library; none if it could not be made.
+  std::string Setting() const {
+    return made_ ? "FAKETIME_SHARED=" + semaphore_ + " " + memory_ : "";
+  }
+
+ private:
+  std::string semaphore_;
+  std::string memory_;
+  bool made_ = false;
+};
+
 }  // namespace
 
 std::vector<std::string> ModelTimeOfDay() {
-  return {"LD_PRELOAD=/usr/$LIB/faketime/libfaketime.so.1", "FAKETIME=2026-12-22 12:34:56.50",
-          "FAKETIME_DONT_FAKE_MONOTONIC=1", "TZ=UTC",
-          "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
+  static const SharedFakeTime shared;
+  std::vector<std::string> settings = {"LD_PRELOAD=/usr/$LIB/faketime/libfaketime.so.1",
+                                       "FAKETIME=2026-12-22 12:34:56.50",
+                                       "FAKETIME_DONT_FAKE_MONOTONIC=1", "TZ=UTC",
+                                       "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
+  if (std::string setting = shared.Setting(); !setting.empty()) {
+    settings.push_back(std::move(setting));
+  }
+  return settings;
 }
 
 ModelRun RunModel(std::string_view keys, std::optional<std::uint32_t> firstDeal) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/plain_rig.h"
+#include "support/temp_dir.h"
 
 extern char** environ;
 
@@ -49,8 +50,7 @@ std::string Joined(const std::vector<std::string>& lines, std::size_t count) {
 class PipedGame {
  public:
   explicit PipedGame(std::vector<std::string> arguments) {
-    char name[] = "/tmp/duo-plain-XXXXXX";
-    directory_ = mkdtemp(name);
+    directory_ = test::MakeTempDirectory("duo-plain");
     std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "LANG=C.UTF-8",
                                             "XDG_STATE_HOME=" + directory_, "TERM=xterm"};
     arguments.insert(arguments.begin(), DUO_DROP_BINARY);

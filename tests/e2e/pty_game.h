@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pty_process.h"
+
 namespace duo::e2e {
 
 // The built program alone on a pseudo-terminal of 25 x 80, with TERM as given and the model's
@@ -30,10 +32,9 @@ class PtyGame {
   std::optional<int> Wait(double seconds);
 
  private:
-  int master_ = -1;
-  int slave_ = -1;  // kept open to look at the input queue, and so that output never ends early
-  pid_t pid_ = -1;
   std::string home_;
+  std::optional<PtyProcess> process_;
+  int slave_ = -1;  // kept open to look at the input queue, and so that output never ends early
 };
 
 }  // namespace duo::e2e

@@ -22,6 +22,7 @@
 #include "game_terminal.h"
 #include "record/record_line.h"
 #include "record/utc_time.h"
+#include "support/temp_dir.h"
 
 namespace duo::e2e {
 namespace {
@@ -33,10 +34,7 @@ const std::int64_t kPaneTime = *ParseUtcText("2026-12-22T12:34:56Z");
 // A state directory (XDG_STATE_HOME) of the test's own.
 class StateHome {
  public:
-  StateHome() {
-    char name[] = "/tmp/duo-state-XXXXXX";
-    path_ = mkdtemp(name);
-  }
+  StateHome() { path_ = test::MakeTempDirectory("duo-state"); }
   ~StateHome() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
@@ -91,8 +89,7 @@ struct Finished {
 Finished RunWithoutTerminal(const std::vector<std::string>& environment,
                             const std::vector<std::string>& arguments,
                             const std::string& output = "") {
-  char name[] = "/tmp/duo-run-XXXXXX";
-  const std::string dir = mkdtemp(name);
+  const std::string dir = test::MakeTempDirectory("duo-run");
   // A program that hangs is ended, and its status says so (137).
   std::string command = "timeout -s KILL 20 env -i PATH=/usr/bin:/bin";
   for (const std::string& e : environment) {

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "support/temp_dir.h"
+
 namespace duo::e2e {
 
 // A listening socket that is never accepted from: a client's connect succeeds, its requests are
@@ -15,8 +17,7 @@ namespace duo::e2e {
 class SilentSoundServer {
  public:
   SilentSoundServer() {
-    char pattern[] = "/tmp/duo-drop-pulse-XXXXXX";
-    directory_ = mkdtemp(pattern) != nullptr ? pattern : "";
+    directory_ = test::MakeTempDirectory("duo-drop-pulse");
     path_ = directory_ + "/native";
     fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};

@@ -13,6 +13,7 @@
 #include "silent_sound_server.h"
 #include "sound_support.h"
 #include "support/fake_audio_device.h"
+#include "support/temp_dir.h"
 
 namespace duo::test {
 namespace {
@@ -23,9 +24,8 @@ using State = DeviceSpeaker::State;
 class CapturedStderr {
  public:
   CapturedStderr() {
-    char pattern[] = "/tmp/duo-drop-stderr-XXXXXX";
-    const int fd = mkstemp(pattern);
-    path_ = pattern;
+    path_ = test::MakeTempFile("duo-drop-stderr");
+    const int fd = open(path_.c_str(), O_WRONLY);
     saved_ = dup(STDERR_FILENO);
     dup2(fd, STDERR_FILENO);
     close(fd);

@@ -1,4 +1,5 @@
 #include "sound_support.h"
+#include "support/temp_dir.h"
 
 #include <poll.h>
 #include <stdlib.h>
@@ -12,6 +13,35 @@
 #include <iterator>
 
 namespace duo::test {
+namespace {
+
+// PulseAudio's client keeps a cookie and its state under HOME, which on a build machine cannot be
+// written, and complains on standard error when it cannot: the sound tests give it a folder of
+// their own for the process's life.
+class PulseClientFolder {
+ public:
+  PulseClientFolder() : folder_(MakeTempDirectory("duo-drop-pulse-client")) {
+    if (folder_.empty()) {
+      return;
+    }
+    setenv("PULSE_COOKIE", (folder_ + "/cookie").c_str(), 1);
+    setenv("PULSE_STATE_PATH", (folder_ + "/state").c_str(), 1);
+    setenv("PULSE_RUNTIME_PATH", (folder_ + "/runtime").c_str(), 1);
+  }
+  ~PulseClientFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  PulseClientFolder(const PulseClientFolder&) = delete;
+  PulseClientFolder& operator=(const PulseClientFolder&) = delete;
+
+ private:
+  std::string folder_;
+};
+
+const PulseClientFolder kPulseClientFolder;
+
+}  // namespace
 
 double SteadyClock::Now() {
   using Seconds = std::chrono::duration<double>;
@@ -38,12 +68,7 @@ bool DiskConsole::DeviceOpens() {
 }
 
 DiskAudio::DiskAudio() {
-  std::string pattern = "/tmp/duo-drop-audio-XXXXXX";
-  int fd = mkstemp(pattern.data());
-  if (fd >= 0) {
-    close(fd);
-  }
-  path_ = pattern;
+  path_ = test::MakeTempFile("duo-drop-audio");
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
   // The driver's own pause between blocks is a whole number of milliseconds less than a block;
@@ -61,8 +86,7 @@ DiskAudio::~DiskAudio() {
 }
 
 AlsaAudio::AlsaAudio(const std::string& asoundrc) {
-  char pattern[] = "/tmp/duo-drop-home-XXXXXX";
-  home_ = mkdtemp(pattern) != nullptr ? pattern : "";
+  home_ = test::MakeTempDirectory("duo-drop-home");
   std::ofstream(home_ + "/.asoundrc") << asoundrc;
   if (const char* home = getenv("HOME")) {
     savedHome_ = home;

@@ -1,12 +1,17 @@
 #include "tmux_session.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace duo::e2e {
 namespace {
@@ -54,20 +59,56 @@ Output RunTool(const std::vector<std::string>& arguments) {
   return output;
 }
 
+pid_t ParsePid(const std::string& text) {
+  const long pid = std::strtol(text.c_str(), nullptr, 10);
+  return pid > 1 ? static_cast<pid_t>(pid) : -1;
+}
+
+// Gone: reaped here, or no longer there for a process that is not this one's child.
+bool Gone(pid_t pid) {
+  const pid_t reaped = waitpid(pid, nullptr, WNOHANG);
+  if (reaped == pid) {
+    return true;
+  }
+  return reaped < 0 && errno == ECHILD && kill(pid, 0) != 0 && errno == ESRCH;
+}
+
 }  // namespace
+
+void WaitForExit(pid_t pid) {
+  if (pid <= 1) {
+    return;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!Gone(pid)) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
 
 TmuxSession::TmuxSession(const std::string& directory, const std::string& command, int columns,
                          int rows)
     : socket_(directory + "/tmux.sock") {
-  // No status line (it would take a row of the 25), and a size that only the test changes.
+  // The server leaves its starter at once; as a subreaper this process inherits it, and the
+  // programs of its panes after it, and can wait for them before removing their files.
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+  // No status line (it would take a row of the 25), and a size that only the test changes. The
+  // shell that runs the pane's command is named, since tmux's own choice (SHELL, else the login
+  // shell) fails for a user such as a build machine's, whose login shell is nologin.
   std::string config = directory + "/tmux.conf";
   // (window-size in the file itself stops tmux 3.3 from starting, so it is set afterwards.)
   std::ofstream(config) << "set -g status off\n"
+                           "set -g default-shell /bin/sh\n"
                            "set -g default-terminal tmux-256color\n";
   Output started = RunTool({"tmux", "-u", "-S", socket_, "-f", config, "new-session", "-d", "-x",
                             std::to_string(columns), "-y", std::to_string(rows), command, ";",
                             "set", "-g", "window-size", "manual"});
   EXPECT_EQ(started.status, 0) << "tmux did not start";
+  const std::string pids = Run({"display-message", "-p", "#{pid} #{pane_pid}"});
+  server_ = ParsePid(pids);
+  pane_ = ParsePid(pids.substr(pids.find(' ') + 1));
 }
 
 TmuxSession::~TmuxSession() {
@@ -141,6 +182,8 @@ void TmuxSession::KillServer() {
   if (alive_) {
     Run({"kill-server"});
     alive_ = false;
+    WaitForExit(server_);
+    WaitForExit(pane_);
   }
 }
 

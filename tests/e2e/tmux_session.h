@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,11 @@ struct Snapshot {
   bool keypadApplication = false;  // the cursor keys or the keypad in application mode
 };
 
+// Waits until process `pid` has ended (and reaps it when it is the caller's child); after a few
+// seconds it is killed. The test process is made a subreaper by TmuxSession, so that tmux's
+// server and what ran in its panes come back to it to be waited for.
+void WaitForExit(pid_t pid);
+
 // A tmux server of its own (its socket in `directory`) with one window running `command`.
 class TmuxSession {
  public:
@@ -37,13 +44,16 @@ class TmuxSession {
   std::string PaneTty();
   // The title the pane's programs have set (tmux starts it as the host name).
   std::string PaneTitle();
-  // Closes the terminal: the server and its pane go away as when a terminal window is closed.
+  // Closes the terminal: the server and its pane go away as when a terminal window is closed;
+  // returns once both have ended.
   void KillServer();
 
  private:
   std::string Run(std::vector<std::string> arguments);
   std::string socket_;
   bool alive_ = true;
+  pid_t server_ = -1;
+  pid_t pane_ = -1;
 };
 
 }  // namespace duo::e2e

@@ -1,4 +1,5 @@
 #include "window_game.h"
+#include "support/temp_dir.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -46,8 +47,16 @@ std::string CommandOutput(const std::string& command) {
 }
 
 std::vector<std::string> GameEnvironment(const std::string& display, const std::string& home) {
-  std::vector<std::string> environment = {"PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + home,
-                                          "LANG=C.UTF-8", "SDL_AUDIODRIVER=dummy"};
+  // Mesa's shader cache off and any library's cache in the test's folder: a warning of theirs
+  // about a cache they cannot write must not reach the game's stderr, which tests compare.
+  // PulseAudio's client keeps its runtime files there too.
+  std::vector<std::string> environment = {"PATH=/usr/local/bin:/usr/bin:/bin",
+                                          "HOME=" + home,
+                                          "XDG_CACHE_HOME=" + home + "/cache",
+                                          "PULSE_RUNTIME_PATH=" + home + "/pulse",
+                                          "MESA_SHADER_CACHE_DISABLE=true",
+                                          "LANG=C.UTF-8",
+                                          "SDL_AUDIODRIVER=dummy"};
   for (std::string& setting : ModelTimeOfDay()) {
     environment.push_back(std::move(setting));
   }
@@ -79,8 +88,7 @@ std::string Report(const Picture& shot, const Picture& wanted, const ModelRun& m
 }  // namespace
 
 WindowGame::WindowGame(const WindowLaunch& launch) : display_(launch.display) {
-  char name[] = "/tmp/duo-window-e2e-XXXXXX";
-  directory_ = mkdtemp(name);
+  directory_ = test::MakeTempDirectory("duo-window-e2e");
   std::vector<std::string> arguments = {DUO_DROP_BINARY};
   arguments.insert(arguments.end(), launch.arguments.begin(), launch.arguments.end());
   std::vector<std::string> environment = GameEnvironment(display_, directory_);

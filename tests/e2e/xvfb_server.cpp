@@ -16,6 +16,8 @@
 #include <string>
 #include <thread>
 
+#include "required_program.h"
+
 namespace duo::e2e {
 namespace {
 
@@ -40,6 +42,9 @@ std::string ReadDisplayNumber(int fd) {
 }  // namespace
 
 XvfbServer::XvfbServer(int width, int height) {
+  for (const char* program : {"Xvfb", "xdotool", "xwd"}) {
+    RequireProgram(program);
+  }
   int ends[2];
   if (pipe(ends) != 0) {
     return;
@@ -77,6 +82,12 @@ void XvfbServer::Kill() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
     pid_ = -1;
+    // A killed server leaves its socket and its lock, which its ordinary end removes.
+    if (!display_.empty()) {
+      const std::string number = display_.substr(1);
+      unlink(("/tmp/.X11-unix/X" + number).c_str());
+      unlink(("/tmp/.X" + number + "-lock").c_str());
+    }
   }
 }
 

@@ -1,4 +1,5 @@
 #include "support/pulse_server.h"
+#include "support/temp_dir.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -14,11 +15,10 @@
 namespace duo::test {
 
 PulseServer::PulseServer() {
-  char pattern[] = "/tmp/duo-drop-pulse-bench-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) {
+  directory_ = MakeTempDirectory("duo-drop-pulse-bench");
+  if (directory_.empty()) {
     return;
   }
-  directory_ = pattern;
   const std::string run = directory_ + "/run";
   const std::string home = directory_ + "/home";
   mkdir(run.c_str(), 0700);

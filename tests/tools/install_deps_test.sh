@@ -45,7 +45,8 @@ for p in "${test_tools[@]}"; do
   has "$all" "$p" || fail "--tests --list lacks $p"
 done
 
-# Named packages, as tools/build-web installs its own: only the missing ones, and no npm.
+# Named packages (tools/install-deps PACKAGE...): only the missing ones,
+# and no npm.
 echo cmake >"$stubs/installed"
 "$install_deps" cmake emscripten || fail "install-deps cmake emscripten exited with $?"
 grep -qE '^(sudo )?apt-get install .* emscripten$' "$calls" || fail "emscripten not installed: $(cat "$calls")"

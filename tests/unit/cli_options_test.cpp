@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/options.h"
@@ -156,6 +157,14 @@ TEST(CommandLineTest, RefusedDealsNameTheOptionAndTheRange) {
               "duo-drop: option '--deal' takes a deal number from 0 to 16777215; see 'duo-drop "
               "--help'\n")
         << shown;
+    // The argument that gave the value, for the page to name and leave out.
+    std::string refused;
+    for (const char* argument : arguments) {
+      if (std::string_view(argument).starts_with("--deal")) {
+        refused = argument;
+      }
+    }
+    EXPECT_EQ(line.refused, refused) << shown;
   }
 }
 
@@ -196,6 +205,7 @@ TEST(CommandLineTest, RefusedCommandLinesNameTheFirstBadArgument) {
     EXPECT_EQ(line.action, Action::Fail) << shown;
     EXPECT_EQ(line.status, 2) << shown;
     EXPECT_EQ(line.message, "duo-drop: " + c.problem + "; see 'duo-drop --help'\n") << shown;
+    EXPECT_EQ(line.refused, "") << shown;
   }
 }
 

@@ -17,6 +17,8 @@ using raster::kImageWidth;
 
 // Glyphs as the console font (VGA16 of console-setup) holds them, copied from its bitmap: the
 // embedded table must be that font's, looked up by each code's code page 437 character.
+// Those bitmaps are the font's (u_vga16.bdf, Copyright (C) 2000, 2001 Dmitry Bolkhovityanov,
+// under its X11-style licence, in doc/copyright).
 constexpr std::array<std::uint8_t, 16> kLetterA = {0x00, 0x00, 0x10, 0x38, 0x6C, 0xC6, 0xC6, 0xFE,
                                                    0xC6, 0xC6, 0xC6, 0xC6, 0x00, 0x00, 0x00, 0x00};
 constexpr std::array<std::uint8_t, 16> kLetterT = {0x00, 0x00, 0x7E, 0x7E, 0x5A, 0x18, 0x18, 0x18,

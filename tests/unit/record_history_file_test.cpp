@@ -21,6 +21,7 @@
 #include "record/history_file.h"
 #include "record/history_recorder.h"
 #include "record/record_line.h"
+#include "support/temp_dir.h"
 
 namespace duo {
 namespace {
@@ -39,8 +40,7 @@ HistoryRead ReadWhole(const std::string& file) {
 class HistoryFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/duo-history-XXXXXX";
-    root = mkdtemp(name);
+    root = test::MakeTempDirectory("duo-history");
     place = *FindHistoryPlace((root + "/state").c_str(), "/nowhere");
   }
   void TearDown() override {

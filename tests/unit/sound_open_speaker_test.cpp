@@ -28,6 +28,7 @@ class AudioDriver {
 };
 
 struct Fallback {
+  const char* name;
   const char* driver;
   const char* file;
   const char* module;
@@ -54,10 +55,11 @@ TEST_P(NoAudioDevice, GivesTheTerminalBellAndPrintsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     SdlCannotStartOrOpen, NoAudioDevice,
-    testing::Values(Fallback{"no-such-driver", "", DUO_DROP_SDL_MODULE_PATH},
-                    Fallback{"disk", "/nonexistent-directory/duo-drop-audio.raw",
-                             DUO_DROP_SDL_MODULE_PATH},
-                    Fallback{"dummy", "", "/nonexistent-directory/duo-drop-sdl.so"}));
+    testing::Values(Fallback{"UnknownDriver", "no-such-driver", "", DUO_DROP_SDL_MODULE_PATH},
+                    Fallback{"DiskFileCannotBeMade", "disk",
+                             "/nonexistent-directory/duo-drop-audio.raw", DUO_DROP_SDL_MODULE_PATH},
+                    Fallback{"NoModule", "dummy", "", "/nonexistent-directory/duo-drop-sdl.so"}),
+    [](const testing::TestParamInfo<Fallback>& info) { return std::string(info.param.name); });
 
 TEST(OpenSpeaker, QuietMeansNoToneAndNoBell) {
   test::FakeClock clock;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "sound/tone_renderer.h"
@@ -25,6 +26,11 @@ struct ToneCase {
   int frequency;
   int rate;
 };
+
+// "Hz37At44100", so that each case keeps its name from run to run.
+std::string ToneCaseName(const testing::TestParamInfo<ToneCase>& info) {
+  return "Hz" + std::to_string(info.param.frequency) + "At" + std::to_string(info.param.rate);
+}
 
 class RenderedTone : public testing::TestWithParam<ToneCase> {};
 
@@ -63,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(FrequencyByRate, RenderedTone,
                                          ToneCase{1200, 44100}, ToneCase{1200, 48000},
                                          ToneCase{12500, 44100}, ToneCase{12500, 48000},
                                          ToneCase{22050, 44100}, ToneCase{24000, 48000},
-                                         ToneCase{32767, 44100}, ToneCase{32767, 48000}));
+                                         ToneCase{32767, 44100}, ToneCase{32767, 48000}),
+                         ToneCaseName);
 
 TEST(ToneRenderer, PhaseRunsOnAcrossBackToBackTones) {
   // 120 tones of 1000 Hz and 2000 Hz in turn, each 100 samples: a phase restarted at each tone
@@ -105,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(EveryToneOfTheGame, AliasFloor,
                                          ToneCase{880, 44100}, ToneCase{880, 48000},
                                          ToneCase{1199, 44100}, ToneCase{1200, 48000},
                                          ToneCase{12500, 44100}, ToneCase{12500, 48000},
-                                         ToneCase{12500, 96000}));
+                                         ToneCase{12500, 96000}),
+                         ToneCaseName);
 
 double Rms(const std::vector<std::int16_t>& samples, std::int64_t begin, std::int64_t end) {
   double sum = 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/typed_text.h"
 #include "terminal/input_filter.h"
 #include "terminal/key_decoder.h"
 #include "terminal/terminfo.h"
@@ -41,18 +42,11 @@ std::string Claimed(const std::string& bytes, const std::vector<std::string>& ke
     filter.Push(static_cast<unsigned char>(c));
   }
   filter.Interrupt();  // the end of the write: nothing more comes at once
-  std::string typed;
+  std::vector<Key> typed;
   while (const std::optional<unsigned> input = filter.Pop()) {
-    const Key key = DecodeKey(*input);
-    if (key.kind == Key::Kind::Character) {
-      typed += key.character;
-    } else if (key.kind == Key::Kind::Enter) {
-      typed += '\r';
-    } else if (key.kind == Key::Kind::Backspace) {
-      typed += '\b';
-    }
+    typed.push_back(DecodeKey(*input));
   }
-  return typed;
+  return test::TypedText(typed);
 }
 
 TEST(TerminalEntryKeys, EveryKeyStringTypesNothingAndLeavesTheClaim) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/typed_text.h"
 #include "terminal/input_filter.h"
 #include "terminal/key_decoder.h"
 
@@ -40,8 +41,8 @@ TEST(TerminalKeys, DecodingTable) {
 // What a run of bytes types, as the keyboard reads them: '|' in `stream` stands for a moment when
 // no further input was waiting, as does the end of the stream.
 std::string Typed(const std::string& stream, bool utf8 = true,
-                  const std::vector<std::string>& keys = {}) {
-  InputFilter filter(utf8, keys);
+                  const std::vector<std::string>& keyStrings = {}) {
+  InputFilter filter(utf8, keyStrings);
   std::vector<unsigned> inputs;
   auto collect = [&] {
     while (const std::optional<unsigned> input = filter.Pop()) {
@@ -59,20 +60,11 @@ std::string Typed(const std::string& stream, bool utf8 = true,
   filter.Interrupt();
   collect();
   EXPECT_FALSE(filter.Pending());
-  std::string typed;
+  std::vector<Key> keys;
   for (unsigned input : inputs) {
-    const Key key = DecodeKey(input);
-    if (key.kind == Key::Kind::Character) {
-      typed += key.character;
-    } else if (key.kind == Key::Kind::Enter) {
-      typed += '\r';
-    } else if (key.kind == Key::Kind::Backspace) {
-      typed += '\b';
-    } else if (key.kind == Key::Kind::Other) {
-      typed += '?';  // typed, but as nothing the game takes
-    }
+    keys.push_back(DecodeKey(input));
   }
-  return typed;
+  return test::TypedText(keys, "?");  // '?': typed, but as nothing the game takes
 }
 
 TEST(TerminalKeys, WhatTheTerminalSendsBesidesKeysTypesNothing) {

@@ -5,7 +5,20 @@
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
-const { chromium } = require('playwright-core');
+
+// The status with which a test that cannot run here ends, which ctest reports as skipped.
+const kSkipStatus = 77;
+function skip(why) {
+  console.log(`SKIPPED: ${why}`);
+  process.exit(kSkipStatus);
+}
+
+let chromium;
+try {
+  ({ chromium } = require('playwright-core'));
+} catch (error) {
+  skip('playwright-core is not in tests/web/node_modules (tools/install-deps --tests installs it)');
+}
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
@@ -54,7 +67,7 @@ function chromiumOnPath() {
       }
     }
   }
-  throw new Error('chromium is not on the PATH: run tools/install-deps --tests');
+  skip('chromium is not on the PATH (tools/install-deps --tests installs it)');
 }
 
 // The machine's network may be closed: Chromium must not try its own connections.

@@ -197,13 +197,14 @@ test('?deal= is read whole by the --deal rule, the last one given winning; a ref
   const cases = [
     { query: 'deal=' + '0'.repeat(62) + '42', deal: 42 },
     { query: 'deal=5&deal=9', deal: 9 },
-    { query: 'deal=16777216', deal: null },
-    { query: 'deal=12%004', deal: null },  // a NUL inside
-    { query: 'deal=5&deal=x', deal: null },
-    { query: 'deal=%2B5', deal: null },
+    // A refused one is named as the address gave it.
+    { query: 'deal=16777216', deal: null, refused: '?deal=16777216' },
+    { query: 'deal=12%004', deal: null, refused: '?deal=12\ufffd4' },  // a NUL inside
+    { query: 'deal=5&deal=x', deal: null, refused: '?deal=x' },
+    { query: 'deal=%2B5', deal: null, refused: '?deal=+5' },
   ];
   await withBrowser(path.resolve(args.build, 'site'), async (browser, url) => {
-    for (const { query, deal } of cases) {
+    for (const { query, deal, refused } of cases) {
       const page = await browser.newPage();
       await page.goto(`${url}?${query}`);
       await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey);
@@ -213,6 +214,7 @@ test('?deal= is read whole by the --deal rule, the last one given winning; a ref
       const message = await page.textContent('#message');
       if (deal === null) {
         assert.match(message, /deal= takes a number from 0 to 16777215/, query);
+        assert.ok(message.includes(refused), `${query}: ${message}`);
         assert.ok(await page.isVisible('#message'), query);
       } else {
         assert.strictEqual(await page.title(), `DUO-DROP - deal ${deal}`, query);

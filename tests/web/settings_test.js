@@ -63,7 +63,9 @@ test('every setting once on a phone, the game still typed by taps', async () => 
     const about = await page.textContent('#about');
     assert.match(about, /About DUO-DROP \d+\.\d+/);
     assert.match(about, /MIT License[\s\S]*Permission is hereby granted/);
-    assert.match(about, /Copyright 2000, 2001 Dmitry Bolkhovityanov[\s\S]*XFREE86 PROJECT/);
+    assert.match(about, /Copyright \(C\) 2000, 2001 Dmitry Bolkhovityanov[\s\S]*XFREE86 PROJECT/);
+    // Each licence once: the project's ends before the font's notice begins.
+    assert.equal(about.match(/Permission is hereby granted/g).length, 2);
     await page.tap('#about-close');
     assert.ok(await page.isHidden('#about'));
     await page.tap('button[data-key="n"]');

@@ -1,4 +1,4 @@
-#include "sound/sdl/sdl_audio.h"
+#include "sdl_module/sdl_audio.h"
 
 #include <SDL.h>
 
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "sound/sdl/sdl_quiet.h"
+#include "sdl_module/sdl_quiet.h"
 
 namespace duo {
 
@@ -22,7 +22,7 @@ constexpr Seconds kLongestPace{0.1};
 
 struct SdlAudio {
   SDL_AudioDeviceID id = 0;
-  FillBlock fill = nullptr;
+  DuoSdlFillBlock fill = nullptr;
   void* context = nullptr;
   std::mutex mutex;
   std::condition_variable changed;
@@ -56,8 +56,8 @@ void RenderBlock(void* userdata, Uint8* stream, int length) {
 
 }  // namespace
 
-void* OpenSdlAudio(const AudioFormat& wanted, FillBlock fill, void* context,
-                   AudioFormat* obtained) {
+void* OpenSdlAudio(const DuoSdlAudioFormat* wanted, DuoSdlFillBlock fill, void* context,
+                   DuoSdlAudioFormat* obtained) {
   QuietSdl quiet;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "DUO-DROP");
@@ -68,10 +68,10 @@ void* OpenSdlAudio(const AudioFormat& wanted, FillBlock fill, void* context,
   audio->fill = fill;
   audio->context = context;
   SDL_AudioSpec asked{};
-  asked.freq = wanted.rate;
+  asked.freq = wanted->rate;
   asked.format = AUDIO_S16SYS;
   asked.channels = 1;
-  asked.samples = static_cast<Uint16>(wanted.blockFrames);
+  asked.samples = static_cast<Uint16>(wanted->blockFrames);
   asked.callback = RenderBlock;
   asked.userdata = audio;
   SDL_AudioSpec given{};

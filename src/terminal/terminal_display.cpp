@@ -1,4 +1,4 @@
-#include "terminal/curses_display.h"
+#include "terminal/terminal_display.h"
 
 #include <curses.h>
 #include <fcntl.h>
@@ -19,6 +19,7 @@
 #include "charset/glyphs.h"
 #include "system/signals.h"
 #include "terminal/hand_reset.h"
+#include "terminal/row_diff.h"
 #include "terminal/terminal_output.h"
 #include "terminal/terminfo.h"
 
@@ -103,7 +104,7 @@ FILE* OpenCursesOutput() {
 
 }  // namespace
 
-void CursesDisplay::Open() {
+void TerminalDisplay::Open() {
   if (open_) {
     return;
   }
@@ -154,7 +155,7 @@ void CursesDisplay::Open() {
   RedrawAll();
 }
 
-void CursesDisplay::Close() {
+void TerminalDisplay::Close() {
   if (!open_) {
     return;
   }
@@ -189,7 +190,7 @@ void CursesDisplay::Close() {
   RestoreStderr();
 }
 
-void CursesDisplay::Suspend() {
+void TerminalDisplay::Suspend() {
   if (Taken()) {
     endwin();
     title_.PutBack();
@@ -197,7 +198,7 @@ void CursesDisplay::Suspend() {
   }
 }
 
-void CursesDisplay::Resume() {
+void TerminalDisplay::Resume() {
   suspended_ = false;
   Repaint();  // the shell has drawn over everything
   if (Taken()) {
@@ -205,19 +206,19 @@ void CursesDisplay::Resume() {
   }
 }
 
-void CursesDisplay::Repaint() {
+void TerminalDisplay::Repaint() {
   if (Taken()) {
     clearok(curscr, TRUE);
     RedrawAll();
   }
 }
 
-void CursesDisplay::Show(const Screen& screen) {
+void TerminalDisplay::Show(const Screen& screen) {
   ShowRows(screen, kAllRows);
 }
 
 // Only the rows the Console has written are copied and compared: a typed key costs one row.
-void CursesDisplay::ShowRows(const Screen& screen, std::uint32_t changedRows) {
+void TerminalDisplay::ShowRows(const Screen& screen, std::uint32_t changedRows) {
   for (int row = 1; row <= kScreenRows; ++row) {
     if ((changedRows & (1u << (row - 1))) != 0) {
       const auto first = screen.cells.begin() + (row - 1) * kScreenColumns;
@@ -246,19 +247,19 @@ void CursesDisplay::ShowRows(const Screen& screen, std::uint32_t changedRows) {
   }
 }
 
-void CursesDisplay::Bell() {
+void TerminalDisplay::Bell() {
   if (Taken()) {
     beep();
   }
 }
 
-void CursesDisplay::ShowDealNumber(std::uint32_t deal) {
+void TerminalDisplay::ShowDealNumber(std::uint32_t deal) {
   if (Taken()) {
     title_.Show(deal);
   }
 }
 
-void CursesDisplay::SetUpColours() {
+void TerminalDisplay::SetUpColours() {
   mode_ = ColourMode::None;
   if (!options_.colour || !has_colors()) {
     return;  // start_color is never called, so no colour is ever sent
@@ -269,7 +270,7 @@ void CursesDisplay::SetUpColours() {
   pairs_ = PairTable(COLOR_PAIRS);
 }
 
-void CursesDisplay::Measure() {
+void TerminalDisplay::Measure() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     const TerminalSize usable = UsableSize(size.ws_row, size.ws_col);
@@ -280,7 +281,7 @@ void CursesDisplay::Measure() {
   placement_ = PlaceScreen(LINES, COLS);
 }
 
-void CursesDisplay::CloseCursesOutput() {
+void TerminalDisplay::CloseCursesOutput() {
   if (out_ != nullptr) {
     std::fclose(out_);
     out_ = nullptr;
@@ -289,7 +290,7 @@ void CursesDisplay::CloseCursesOutput() {
 
 // Curses draws the whole screen afresh; it cannot know what the CellWriter has drawn since its
 // last update, so it starts from a cleared terminal.
-void CursesDisplay::RedrawAll() {
+void TerminalDisplay::RedrawAll() {
   Measure();
   if (!writer_) {
     writer_.emplace(ReadTerminalStrings());
@@ -309,7 +310,7 @@ void CursesDisplay::RedrawAll() {
   writer_->AfterCurses();
 }
 
-void CursesDisplay::DrawAll() {
+void TerminalDisplay::DrawAll() {
   for (int row = 1; row <= placement_.rows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       DrawCell(row, column, model_.At(row, column));
@@ -318,7 +319,7 @@ void CursesDisplay::DrawAll() {
   shown_ = model_;
 }
 
-void CursesDisplay::DrawChangedRows(std::uint32_t rows) {
+void TerminalDisplay::DrawChangedRows(std::uint32_t rows) {
   for (int row = 1; row <= placement_.rows; ++row) {
     if ((rows & (1u << (row - 1))) != 0) {
       DrawRow(row);
@@ -326,72 +327,21 @@ void CursesDisplay::DrawChangedRows(std::uint32_t rows) {
   }
 }
 
-// The cells of a row that look different from what the terminal shows, written left to right.
-// Unchanged cells between two changed ones are written again where that is shorter than moving
-// the cursor over them.
-void CursesDisplay::DrawRow(int row) {
-  const int terminalRow = placement_.top + row - 1;
-  auto changed = [&](int column) {
-    const Cell& now = model_.At(row, column);
-    const Cell& before = shown_->At(row, column);
-    // Most cells of a row are as they were: only those that differ are looked at.
-    return !(now == before) && !LooksAlike(DrawnOf(now), DrawnOf(before));
-  };
-  int column = 1;
-  while (column <= kScreenColumns) {
-    if (!changed(column)) {
-      ++column;
-      continue;
-    }
-    const Drawn cell = DrawnOf(model_.At(row, column));
-    int next = column + 1;
-    if (cell.Blank()) {
-      // The blanks of this look that follow, changed or not, can go with one erase.
-      int end = column;
-      while (end < kScreenColumns && LooksAlike(DrawnOf(model_.At(row, end + 1)), cell)) {
-        ++end;
-      }
-      const bool toLineEnd = end == kScreenColumns && placement_.left + kScreenColumns == COLS;
-      if (writer_->Erase(terminalRow, placement_.left + column - 1, end - column + 1, cell,
-                         toLineEnd)) {
-        column = end + 1;
-        continue;
-      }
-    }
-    writer_->Put(terminalRow, placement_.left + column - 1, cell);
-    while (next <= kScreenColumns && !changed(next)) {
-      ++next;
-    }
-    if (next <= kScreenColumns) {
-      Bridge(row, column + 1, next);
-    }
-    column = next;
-  }
+void TerminalDisplay::DrawRow(int row) {
+  DrawRowDiff(model_, *shown_, row, RowPlaceNow(), *writer_);
   const auto first = model_.cells.begin() + (row - 1) * kScreenColumns;
   std::copy(first, first + kScreenColumns, shown_->cells.begin() + (row - 1) * kScreenColumns);
 }
 
-// Writes the shown cells of `row` from `from` up to `to` again where that costs less than moving
-// the cursor over them.
-void CursesDisplay::Bridge(int row, int from, int to) {
-  const int terminalRow = placement_.top + row - 1;
-  CellWriter trial = *writer_;
-  trial.Take();
-  for (int column = from; column < to; ++column) {
-    trial.Put(terminalRow, placement_.left + column - 1, DrawnOf(model_.At(row, column)));
-  }
-  if (trial.Take().size() < writer_->MoveCost(terminalRow, placement_.left + to - 1)) {
-    for (int column = from; column < to; ++column) {
-      writer_->Put(terminalRow, placement_.left + column - 1, DrawnOf(model_.At(row, column)));
-    }
-  }
+RowPlace TerminalDisplay::RowPlaceNow() const {
+  return RowPlace{.top = placement_.top,
+                  .left = placement_.left,
+                  .endsTheLine = placement_.left + kScreenColumns == COLS,
+                  .mode = mode_,
+                  .unicode = unicode_};
 }
 
-Drawn CursesDisplay::DrawnOf(const Cell& cell) const {
-  return Drawn{LookOf(cell, mode_), GlyphOf(cell.code, unicode_)};
-}
-
-void CursesDisplay::DrawCell(int row, int column, const Cell& cell) {
+void TerminalDisplay::DrawCell(int row, int column, const Cell& cell) {
   const Look look = LookOf(cell, mode_);
   attr_t attributes = A_NORMAL;
   short pair = 0;
@@ -417,14 +367,14 @@ void CursesDisplay::DrawCell(int row, int column, const Cell& cell) {
   mvadd_wch(placement_.top + row - 1, placement_.left + column - 1, &drawn);
 }
 
-void CursesDisplay::DrawNotice() {
+void TerminalDisplay::DrawNotice() {
   ShowCursor(false);
   for (const NoticeLine& line : SizeNotice(LINES, COLS)) {
     mvaddnstr(line.row, line.column, line.text.c_str(), static_cast<int>(line.text.size()));
   }
 }
 
-void CursesDisplay::PlaceTheCursor() {
+void TerminalDisplay::PlaceTheCursor() {
   if (!model_.cursorVisible) {
     ShowCursor(false);
     return;
@@ -434,20 +384,20 @@ void CursesDisplay::PlaceTheCursor() {
   ShowCursor(true);
 }
 
-void CursesDisplay::MoveTheCursor() {
+void TerminalDisplay::MoveTheCursor() {
   if (model_.cursorVisible) {
     const TerminalSpot spot = PlaceCursor(placement_, model_.cursorRow, model_.cursorColumn);
     // A prompt's trailing blank is cheaper to write again than to step over.
     const int from = writer_->Column() - placement_.left + 1;
     const int to = spot.column - placement_.left + 1;
     if (writer_->Row() == spot.row && from >= 1 && from < to && to - from <= kBridgedCells) {
-      Bridge(model_.cursorRow, from, to);
+      BridgeCells(model_, model_.cursorRow, from, to, RowPlaceNow(), *writer_);
     }
     writer_->EndUpdateAt(spot.row, spot.column);
   }
 }
 
-void CursesDisplay::ShowCursor(bool visible) {
+void TerminalDisplay::ShowCursor(bool visible) {
   const int wanted = visible ? 1 : 0;
   if (cursorShown_ != wanted) {
     curs_set(wanted);
@@ -455,7 +405,7 @@ void CursesDisplay::ShowCursor(bool visible) {
   }
 }
 
-void CursesDisplay::SilenceStderr() {
+void TerminalDisplay::SilenceStderr() {
   std::fflush(stderr);
   savedStderr_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
   const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -465,7 +415,7 @@ void CursesDisplay::SilenceStderr() {
   }
 }
 
-void CursesDisplay::RestoreStderr() {
+void TerminalDisplay::RestoreStderr() {
   if (savedStderr_ < 0) {
     return;
   }

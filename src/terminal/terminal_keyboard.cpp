@@ -1,4 +1,4 @@
-#include "terminal/curses_keyboard.h"
+#include "terminal/terminal_keyboard.h"
 
 #include <poll.h>
 #include <termios.h>
@@ -19,7 +19,7 @@ constexpr int kSequencePauseMs = 25;
 
 }  // namespace
 
-Key CursesKeyboard::NextKey() {
+Key TerminalKeyboard::NextKey() {
   for (;;) {
     responder_.Respond();
     if (!display_.Taken()) {
@@ -45,7 +45,7 @@ Key CursesKeyboard::NextKey() {
   }
 }
 
-void CursesKeyboard::DropTypedKeys() {
+void TerminalKeyboard::DropTypedKeys() {
   if (!display_.Taken()) {
     return;
   }
@@ -55,14 +55,14 @@ void CursesKeyboard::DropTypedKeys() {
   filter_.reset();
 }
 
-InputFilter& CursesKeyboard::Filter() {
+InputFilter& TerminalKeyboard::Filter() {
   if (!filter_) {
     filter_.emplace(display_.Utf8(), KeyStrings());
   }
   return *filter_;
 }
 
-CursesKeyboard::Wait CursesKeyboard::WaitForInput() {
+TerminalKeyboard::Wait TerminalKeyboard::WaitForInput() {
   // The rest of a sequence, of a key string or of a character is waited for a moment only: a
   // lone ESC is the Escape key, and must not eat the key typed after it.
   const int timeout = Filter().Pending() ? kSequencePauseMs : -1;

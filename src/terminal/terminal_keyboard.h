@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "console/ports.h"
-#include "terminal/curses_display.h"
 #include "terminal/input_filter.h"
 #include "terminal/signal_responder.h"
+#include "terminal/terminal_display.h"
 
 namespace duo {
 
@@ -15,9 +15,9 @@ namespace duo {
 // reads what the terminal has sent itself, past curses, so that a key costs one wake, one read
 // and its echo; the filter turns the bytes into keys. Reports the end of input when the terminal
 // has gone or cannot be read. Keys typed while the terminal is too small for the game are dropped.
-class CursesKeyboard : public Keyboard {
+class TerminalKeyboard : public Keyboard {
  public:
-  CursesKeyboard(SignalResponder& responder, CursesDisplay& display)
+  TerminalKeyboard(SignalResponder& responder, TerminalDisplay& display)
       : responder_(responder), display_(display) {}
   Key NextKey() override;
   // Drops what curses has read ahead and what waits in the terminal's input.
@@ -29,7 +29,7 @@ class CursesKeyboard : public Keyboard {
   InputFilter& Filter();
 
   SignalResponder& responder_;
-  CursesDisplay& display_;
+  TerminalDisplay& display_;
   // Made once the terminal is set up, from its locale and its description's key strings.
   std::optional<InputFilter> filter_;
   std::array<unsigned char, 256> bytes_{};  // the last read, taken from `next_` up to `end_`

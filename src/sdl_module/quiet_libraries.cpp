@@ -1,4 +1,4 @@
-#include "window/quiet_libraries.h"
+#include "sdl_module/quiet_libraries.h"
 
 #include <SDL.h>
 #include <dlfcn.h>

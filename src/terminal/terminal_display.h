@@ -10,6 +10,7 @@
 #include "terminal/cell_writer.h"
 #include "terminal/layout.h"
 #include "terminal/palette.h"
+#include "terminal/row_diff.h"
 #include "terminal/terminal.h"
 #include "terminal/title.h"
 
@@ -22,11 +23,11 @@ namespace duo {
 // and draws it whole (at the start, after a resize or a stop); what changes between is written
 // by a CellWriter in one write per update, since curses ends every update with a reset of the
 // colours and starts the next by setting them again.
-class CursesDisplay : public Display {
+class TerminalDisplay : public Display {
  public:
-  explicit CursesDisplay(const TerminalOptions& options) : options_(options) {}
-  CursesDisplay(const CursesDisplay&) = delete;
-  CursesDisplay& operator=(const CursesDisplay&) = delete;
+  explicit TerminalDisplay(const Options& options) : options_(options) {}
+  TerminalDisplay(const TerminalDisplay&) = delete;
+  TerminalDisplay& operator=(const TerminalDisplay&) = delete;
 
   void Show(const Screen& screen) override;
   void ShowRows(const Screen& screen, std::uint32_t changedRows) override;
@@ -62,8 +63,7 @@ class CursesDisplay : public Display {
   void DrawAll();
   void DrawChangedRows(std::uint32_t rows);
   void DrawRow(int row);
-  void Bridge(int row, int from, int to);
-  Drawn DrawnOf(const Cell& cell) const;
+  RowPlace RowPlaceNow() const;
   void DrawCell(int row, int column, const Cell& cell);
   void DrawNotice();
   void PlaceTheCursor();
@@ -73,7 +73,7 @@ class CursesDisplay : public Display {
   void RestoreStderr();
   void CloseCursesOutput();
 
-  TerminalOptions options_;
+  Options options_;
   ::screen* screen_ = nullptr;
   std::FILE* out_ = nullptr;  // curses' own descriptor of standard output
   bool open_ = false;

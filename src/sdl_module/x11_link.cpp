@@ -1,4 +1,4 @@
-#include "window/x11_link.h"
+#include "sdl_module/x11_link.h"
 
 #include <SDL_syswm.h>
 #include <dlfcn.h>

@@ -1,4 +1,4 @@
-#include "window/sdl_window.h"
+#include "sdl_module/sdl_window.h"
 
 #include <SDL_syswm.h>
 #include <dlfcn.h>
@@ -8,7 +8,7 @@
 
 #include "raster/placement.h"
 #include "raster/raster.h"
-#include "window/x11_link.h"
+#include "sdl_module/x11_link.h"
 
 namespace duo {
 namespace {

@@ -1,4 +1,4 @@
-#include "sound/sdl/sdl_quiet.h"
+#include "sdl_module/sdl_quiet.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
