@@ -585,8 +585,11 @@
       'sound starts with the first key');
   }
   if ('serviceWorker' in navigator && /^https?:$/.test(window.location.protocol)) {
-    navigator.serviceWorker.register('sw.js').catch(function () {
-      // no offline play, the game plays all the same
+    // Once the page has loaded: the title screen does not wait for it.
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('sw.js').catch(function () {
+        // no offline play, the game plays all the same
+      });
     });
   }
   window.addEventListener('load', takeFocus);

@@ -134,10 +134,9 @@ var DuoPicture = (function () {
     style.height = (kCellHeight - kCursorTop) * scaleY + 'px';
     style.background = '#' + ('00000' + cursor.rgb.toString(16)).slice(-6);
     if (restart) {
-      // A cursor that moves shows at once, and blinks from there.
-      style.animation = 'none';
-      void underline.offsetWidth;
-      style.animation = '';
+      // A cursor that moves shows at once, and blinks from there: another (identical) animation
+      // starts afresh, with no layout forced to end the old one.
+      underline.dataset.phase = underline.dataset.phase === 'b' ? 'a' : 'b';
     }
   }
 

@@ -90,9 +90,14 @@ void WebDisplay::Present(const raster::PixelRect& changed) {
     return;
   }
   // 0xFFRRGGBB to the bytes R, G, B, A of the page's image data.
-  rgba_.resize(static_cast<std::size_t>(done.width) * static_cast<std::size_t>(done.height));
+  const std::size_t size =
+      static_cast<std::size_t>(done.width) * static_cast<std::size_t>(done.height);
+  if (size > rgbaSize_) {
+    rgba_.reset(new std::uint32_t[size]);
+    rgbaSize_ = size;
+  }
   const std::span<const std::uint32_t> pixels = scaled_->Pixels();
-  std::uint32_t* out = rgba_.data();
+  std::uint32_t* out = rgba_.get();
   for (int y = done.y; y < done.y + done.height; ++y) {
     const std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * scaled_->Width();
     for (int x = done.x; x < done.x + done.width; ++x) {
@@ -100,7 +105,7 @@ void WebDisplay::Present(const raster::PixelRect& changed) {
       *out++ = 0xFF000000U | ((p & 0xFFU) << 16) | (p & 0xFF00U) | ((p >> 16) & 0xFFU);
     }
   }
-  duo_web_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), done.x, done.y, done.width,
+  duo_web_present(reinterpret_cast<const std::uint8_t*>(rgba_.get()), done.x, done.y, done.width,
                   done.height);
 }
 

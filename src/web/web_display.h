@@ -1,8 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <vector>
 
 #include "console/ports.h"
 #include "console/screen.h"
@@ -46,7 +47,10 @@ class WebDisplay : public Display {
   bool colour_;
   raster::Canvas canvas_;
   std::optional<raster::ScaledPicture> scaled_;
-  std::vector<std::uint32_t> rgba_;  // the device pixels to present, as the page's RGBA bytes
+  // The device pixels to present, as the page's RGBA bytes: each is written before it is sent,
+  // so the buffer is never cleared (a whole picture's clearing showed in the start's profile).
+  std::unique_ptr<std::uint32_t[]> rgba_;
+  std::size_t rgbaSize_ = 0;
   Screen shown_;
   bool drawn_ = false;  // the page holds a picture
 };
