@@ -7,41 +7,27 @@
 
 #include "plain/line_keyboard.h"
 #include "support/plain_rig.h"
+#include "support/typed_text.h"
 
 namespace duo::plain {
 namespace {
 
+// Other keys (the bytes that type nothing) shown as "<.>".
 std::string Spelled(const std::vector<Key>& keys) {
-  std::string spelled;
-  for (const Key& key : keys) {
-    switch (key.kind) {
-      case Key::Kind::Character:
-        spelled += key.character;
-        break;
-      case Key::Kind::Backspace:
-        spelled += "<BS>";
-        break;
-      case Key::Kind::Enter:
-        spelled += "<CR>";
-        break;
-      default:
-        spelled += "<.>";
-    }
-  }
-  return spelled;
+  return test::TypedText(keys, "<.>");
 }
 
 TEST(PlainKeys, ALineIsItsKeysThenEnter) {
   const std::pair<std::string, std::string> cases[] = {
-      {"", "<CR>"},
-      {"2", "2<CR>"},
-      {" y ", " y <CR>"},
-      {"2\r", "2<CR>"},  // a carriage return before the line feed ends the line too
-      {"7\b2", "7<BS>2<CR>"},
-      {"7\x7f", "7<BS><CR>"},
-      {"a\tb\x1b", "a<.>b<.><CR>"},  // control bytes type nothing
-      {"\xc3\xa9", "<.><.><CR>"},    // nor does a character beyond ASCII
-      {"\r2", "<.>2<CR>"},           // only the last carriage return ends the line
+      {"", "\r"},
+      {"2", "2\r"},
+      {" y ", " y \r"},
+      {"2\r", "2\r"},  // a carriage return before the line feed ends the line too
+      {"7\b2", "7\b2\r"},
+      {"7\x7f", "7\b\r"},
+      {"a\tb\x1b", "a<.>b<.>\r"},  // control bytes type nothing
+      {"\xc3\xa9", "<.><.>\r"},    // nor does a character beyond ASCII
+      {"\r2", "<.>2\r"},           // only the last carriage return ends the line
   };
   for (const auto& [line, keys] : cases) {
     EXPECT_EQ(Spelled(KeysOfLine(line)), keys) << line;
@@ -59,7 +45,7 @@ TEST(PlainKeys, TheLastLineCountsWithoutALineFeedAndThenInputEnds) {
     }
     spelled += Spelled({key});
   }
-  EXPECT_EQ(spelled, "<CR>y<CR><CR>n<CR>");
+  EXPECT_EQ(spelled, "\ry\r\rn\r");
   EXPECT_TRUE(rig.lines.Ended());
   EXPECT_EQ(rig.lines.NextKey().kind, Key::Kind::End) << "and stays ended";
 }
