@@ -3,16 +3,20 @@
 #include <string_view>
 
 #include "charset/glyphs.h"
+#include "table/banner.h"
+#include "table/card_face.h"
 
 namespace duo::narrator {
 namespace {
 
-constexpr int kTopCardRow = 5;
-constexpr int kMiddleCardRow = 7;
-constexpr int kBottomCardRow = 9;
-constexpr int kPlacesRow = 11;
-constexpr int kFirstBannerRow = 18;
-constexpr int kLastBannerRow = 23;
+// Where the table screen puts its parts (table/): a face's rank in its top row and its suit in
+// its middle row, the place numbers under the faces, the banner under the credit line.
+constexpr int kTopCardRow = kCardTopRow;
+constexpr int kMiddleCardRow = kCardTopRow + kCardHeight / 2;
+constexpr int kBottomCardRow = kCardTopRow + kCardHeight - 1;
+constexpr int kPlacesRow = kPlaceNumberRow;
+constexpr int kFirstBannerRow = kCreditRow;
+constexpr int kLastBannerRow = kCreditRow + kBannerRows;
 constexpr std::uint8_t kLeftEdge = 221;
 
 std::string_view RankName(std::uint8_t code) {

@@ -8,10 +8,12 @@
 #include <string>
 
 #include "console/screen.h"
+#include "play/row.h"
+#include "table/table_screen.h"
 
 namespace duo::narrator {
 
-inline constexpr int kPlaces = 8;
+inline constexpr int kPlaces = kSlots;
 
 // The card in each place (index 0 is place 1), as "six of clubs"; empty where there is none.
 using Cards = std::array<std::string, kPlaces>;
@@ -21,7 +23,7 @@ bool ShowsTable(const Screen& screen);
 // The rows the table's art takes (the cards, the place numbers, the banner): never read out.
 bool IsArtRow(int row);
 // The row that says how many cards are left in the deck.
-inline constexpr int kCountRow = 3;
+using duo::kCountRow;
 
 Cards CardsOn(const Screen& screen);
 // The number the count row says, when it says one.

@@ -7,9 +7,6 @@ namespace duo {
 namespace {
 
 constexpr int kPlaces = 8;
-constexpr int kPlaceNumberRow = 11;
-constexpr int kCreditRow = 18;
-constexpr int kCountRow = 3;
 constexpr std::string_view kCountBefore = "There are";
 constexpr std::string_view kCountAfter = "cards remaining in the deck.";
 // The line with a two-digit count; a shorter one must not leave the old full stop behind.

@@ -6,6 +6,12 @@
 
 namespace duo {
 
+// The rows of the table screen that stay for the whole game: the count of cards left, the
+// place numbers under the cards, and the credit line with the banner below it.
+inline constexpr int kCountRow = 3;
+inline constexpr int kPlaceNumberRow = 11;
+inline constexpr int kCreditRow = 18;
+
 // Leading blanks centre its words over the banner (columns 15 to 66).
 inline constexpr std::string_view kTableCredit = "          Pair the cards and clear the row";
 
