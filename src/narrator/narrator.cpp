@@ -175,8 +175,9 @@ void Narrator::Bell() {
 }
 
 void Narrator::ReadTable() {
+  const bool table = ShowsTable(before_);
   bool any = false;
-  if (ShowsTable(before_)) {
+  if (table) {
     for (int place = 1; place <= kPlaces; ++place) {
       if (const std::string& card = cardsBefore_[place - 1]; !card.empty()) {
         say_(CardSaid(card, place));
@@ -187,7 +188,7 @@ void Narrator::ReadTable() {
   if (!any) {
     say_(std::string(kEmptyTable));
   }
-  if (ShowsTable(before_)) {
+  if (table) {
     if (const std::optional<int> left = CardsLeft(before_)) {
       say_(std::to_string(*left) + " left");
     }
