@@ -133,4 +133,16 @@ ScriptedRun PlayScriptedRun() {
   return run;
 }
 
+std::vector<Screen> FirstScreens() {
+  test::Rig rig;
+  rig.keyboard.Type("n\r\r\r\r");
+  std::vector<Screen> screens;
+  rig.keyboard.beforeKey = [&] { screens.push_back(rig.console.View()); };
+  try {
+    RunProgram(rig.console, rig.clock);
+  } catch (const SessionEnd&) {
+  }
+  return screens;
+}
+
 }  // namespace duo::bench

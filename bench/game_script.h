@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "console/screen.h"
+
 namespace duo::bench {
 
 // One whole run of the program from 12:34:56.50, the deal faketime gives the real program:
@@ -17,5 +19,9 @@ struct ScriptedRun {
 
 // Plays the run in the process, on the fakes, and counts what the model changed.
 ScriptedRun PlayScriptedRun();
+
+// The screens the game shows at its first questions, on the fakes: the title, then the table
+// at its first three pair questions (two, three and four cards dealt).
+std::vector<Screen> FirstScreens();
 
 }  // namespace duo::bench

@@ -11,7 +11,7 @@
 
 #include "console/console.h"
 #include "figure.h"
-#include "flow/program.h"
+#include "game_script.h"
 #include "play/deal_log.h"
 #include "play/winnable.h"
 #include "sound/tone_renderer.h"
@@ -56,14 +56,7 @@ BENCHMARK(WriteScreenDirectly);
 // The table after three cards and after four, as the game shows them.
 struct CardPlaced {
   CardPlaced() {
-    duo::test::Rig rig;
-    rig.keyboard.Type("n\r\r\r\r");
-    std::vector<duo::Screen> screens;
-    rig.keyboard.beforeKey = [&] { screens.push_back(rig.console.View()); };
-    try {
-      duo::RunProgram(rig.console, rig.clock);
-    } catch (const duo::SessionEnd&) {
-    }
+    const std::vector<duo::Screen> screens = duo::bench::FirstScreens();
     before = screens.at(2);
     after = screens.at(3);
   }

@@ -25,13 +25,12 @@
 
 #include "e2e/xvfb_server.h"
 #include "figure.h"
-#include "flow/program.h"
+#include "game_script.h"
 #include "monotonic.h"
 #include "process_stats.h"
 #include "raster/canvas.h"
 #include "raster/placement.h"
 #include "sdl_module/module_loader.h"
-#include "support/fakes.h"
 #include "window/window_device.h"
 #include "window/window_loop.h"
 
@@ -55,20 +54,6 @@ constexpr int kBlinkMilliseconds = 114;  // 8/70 s: the cursor's half period
 // Where the title prompt's answer is echoed: row 20, column 27.
 constexpr int kEchoRow = 20;
 constexpr int kEchoColumn = 27;
-
-// The screens the game shows at its first questions: the title, and the table after one, two
-// and three more cards.
-std::vector<duo::Screen> GameScreens() {
-  duo::test::Rig rig;
-  rig.keyboard.Type("n\r\r\r\r");
-  std::vector<duo::Screen> screens;
-  rig.keyboard.beforeKey = [&] { screens.push_back(rig.console.View()); };
-  try {
-    duo::RunProgram(rig.console, rig.clock);
-  } catch (const duo::SessionEnd&) {
-  }
-  return screens;
-}
 
 // Seconds a Show takes, alternating between two screens.
 double ShowSeconds(duo::WindowLoop& loop, const duo::Screen& a, const duo::Screen& b) {
@@ -100,7 +85,7 @@ double RenderSeconds(const duo::Screen& screen) {
 }
 
 void FrameFigures() {
-  const std::vector<duo::Screen> screens = GameScreens();
+  const std::vector<duo::Screen> screens = duo::bench::FirstScreens();
   if (screens.size() < 4) {
     PrintFigure({"Window frame: not measured (the scripted game ended early)", 0, 1, "-", "-"});
     return;
