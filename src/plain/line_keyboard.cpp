@@ -78,6 +78,10 @@ std::optional<std::string> LineKeyboard::ReadLine() {
       read_.erase(0, end + 1);
       return line;
     }
+    if (read_.size() > kLongestLine) {
+      read_.resize(kLongestLine);
+      dropping_ = true;
+    }
     if (atEnd_ || !Fill()) {
       atEnd_ = true;
       if (read_.empty()) {
@@ -115,7 +119,13 @@ bool LineKeyboard::Fill() {
     if (got <= 0) {
       return false;
     }
-    read_.append(bytes.data(), static_cast<std::size_t>(got));
+    std::string_view taken(bytes.data(), static_cast<std::size_t>(got));
+    if (dropping_) {
+      const auto end = taken.find('\n');
+      dropping_ = end == std::string_view::npos;
+      taken.remove_prefix(dropping_ ? taken.size() : end);
+    }
+    read_.append(taken);
     return true;
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <optional>
 #include <string>
@@ -20,7 +21,11 @@ std::vector<Key> KeysOfLine(std::string_view line);
 // own. At the pair question, a line holding only "?" reads the table again instead: the
 // question would refuse that line anyway. Nothing typed ahead is ever dropped: each line answers
 // the next question, so a whole game can be written ahead into a pipe. After the last line (one
-// without a line feed counts), the end of input.
+// without a line feed counts), the end of input. A line keeps its first kLongestLine bytes and
+// drops the rest, as a terminal's line discipline does, so that input without line feeds (a
+// stream of bytes) never grows without bound.
+inline constexpr std::size_t kLongestLine = 4096;
+
 class LineKeyboard : public Keyboard {
  public:
   LineKeyboard(int fd, narrator::Narrator& narrator);
@@ -36,7 +41,8 @@ class LineKeyboard : public Keyboard {
   int fd_;
   narrator::Narrator& narrator_;
   std::deque<Key> keys_;
-  std::string read_;  // read and not yet taken as lines
+  std::string read_;       // read and not yet taken as lines
+  bool dropping_ = false;  // the rest of a line past kLongestLine
   bool atEnd_ = false;
   bool ended_ = false;
 };

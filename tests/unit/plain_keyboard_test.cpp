@@ -50,6 +50,17 @@ TEST(PlainKeys, TheLastLineCountsWithoutALineFeedAndThenInputEnds) {
   EXPECT_EQ(rig.lines.NextKey().kind, Key::Kind::End) << "and stays ended";
 }
 
+// A line past the longest one a terminal keeps is cut there, its rest dropped up to its line
+// feed: input with no line feeds never grows without bound, and the next line is whole.
+TEST(PlainKeys, ALineLongerThanATerminalKeepsIsCutAndTheNextIsWhole) {
+  test::PlainRig rig(std::string(3 * kLongestLine + 5, 'x') + "\ny\n");
+  std::string spelled;
+  for (Key key = rig.lines.NextKey(); key.kind != Key::Kind::End; key = rig.lines.NextKey()) {
+    spelled += Spelled({key});
+  }
+  EXPECT_EQ(spelled, std::string(kLongestLine, 'x') + "\ry\r");
+}
+
 // "?" at the pair question reads the table and asks again, touching nothing of the game: no
 // bell, no "Redo from start". At a yes-or-no question it is an answer like any other.
 TEST(PlainKeys, AQuestionMarkAtThePairQuestionReadsTheTable) {
