@@ -8,10 +8,11 @@ namespace duo::raster {
 namespace {
 
 constexpr int kChannels = 3;
+constexpr std::uint32_t kOpaque = 0xFF000000U;
 
 // The colour of device pixel (x, y): the picture pixels under it weighed by the area they cover.
 std::uint32_t Blend(std::span<const std::uint8_t> rgba, const AxisScale& columns,
-                    const AxisScale& rows, int x, int y) {
+                    const AxisScale& rows, int x, int y, const int (&shifts)[kChannels]) {
   const std::span<const int> across = columns.Weights(x);
   const std::span<const int> down = rows.Weights(y);
   std::uint64_t sums[kChannels] = {0, 0, 0};
@@ -27,9 +28,9 @@ std::uint32_t Blend(std::span<const std::uint8_t> rgba, const AxisScale& columns
     }
   }
   const std::uint64_t whole = static_cast<std::uint64_t>(columns.Source()) * rows.Source();
-  std::uint32_t pixel = 0xFF000000U;
+  std::uint32_t pixel = kOpaque;
   for (std::size_t c = 0; c < kChannels; ++c) {
-    pixel |= static_cast<std::uint32_t>((sums[c] + whole / 2) / whole) << (16 - 8 * c);
+    pixel |= static_cast<std::uint32_t>((sums[c] + whole / 2) / whole) << shifts[c];
   }
   return pixel;
 }
@@ -70,10 +71,13 @@ void AxisScale::Reach(int first, int end, int* targetFirst, int* targetEnd) cons
   *targetEnd = std::min(*targetEnd, target_);
 }
 
-ScaledPicture::ScaledPicture(int width, int height)
+ScaledPicture::ScaledPicture(int width, int height, PixelOrder order)
     : columns_(kImageWidth, width),
       rows_(kImageHeight, height),
-      pixels_(static_cast<std::size_t>(Width()) * static_cast<std::size_t>(Height())) {}
+      shifts_{order == PixelOrder::kArgbWords ? 16 : 0, 8,
+              order == PixelOrder::kArgbWords ? 0 : 16},
+      pixels_(new std::uint32_t[static_cast<std::size_t>(Width()) *
+                                static_cast<std::size_t>(Height())]) {}
 
 namespace {
 
@@ -109,21 +113,24 @@ bool ScaledPicture::UpdatePairs(std::span<const std::uint8_t> rgba, const PixelR
     return false;
   }
   const double scale = 1.0 / (static_cast<double>(columns_.Source()) * rows_.Source());
+  const int red = shifts_[0];
+  const int green = shifts_[1];
+  const int blue = shifts_[2];
   constexpr std::size_t kPitch = static_cast<std::size_t>(kImageWidth) * 4;
   for (std::size_t j = 0; j < down.size(); ++j) {
     const PairTap& v = down[j];
     const std::uint8_t* upper = rgba.data() + v.first * kPitch;
     const std::uint8_t* lower = v.next != 0 ? upper + kPitch : upper;
     std::uint32_t* out =
-        pixels_.data() +
+        pixels_.get() +
         static_cast<std::size_t>(done.y + static_cast<int>(j)) * static_cast<std::size_t>(Width()) +
         static_cast<std::size_t>(done.x);
     for (const PairTap& h : across) {
       const std::size_t a = h.first * 4;
       const std::size_t b = h.next != 0 ? a + 4 : a;
       if ((h.next | v.next) == 0) {  // inside one picture pixel
-        *out++ = 0xFF000000U | (std::uint32_t{upper[a]} << 16) |
-                 (std::uint32_t{upper[a + 1]} << 8) | upper[a + 2];
+        *out++ = kOpaque | (std::uint32_t{upper[a]} << red) |
+                 (std::uint32_t{upper[a + 1]} << green) | (std::uint32_t{upper[a + 2]} << blue);
         continue;
       }
       const auto channel = [&](std::size_t c) {
@@ -131,15 +138,14 @@ bool ScaledPicture::UpdatePairs(std::span<const std::uint8_t> rgba, const PixelR
                                   v.next * (h.weight * lower[a + c] + h.next * lower[b + c]);
         return static_cast<std::uint32_t>(sum * scale + 0.5);
       };
-      const std::uint32_t pixel = 0xFF000000U | (channel(0) << 16) | (channel(1) << 8) | channel(2);
-      *out++ = pixel;
+      *out++ = kOpaque | (channel(0) << red) | (channel(1) << green) | (channel(2) << blue);
     }
   }
   return true;
 }
 
 PixelRect ScaledPicture::Update(std::span<const std::uint8_t> rgba, const PixelRect& changed) {
-  if (changed.Empty() || pixels_.empty()) {
+  if (changed.Empty() || Width() == 0 || Height() == 0) {
     return {};
   }
   PixelRect done;
@@ -153,9 +159,9 @@ PixelRect ScaledPicture::Update(std::span<const std::uint8_t> rgba, const PixelR
     return done;
   }
   for (int y = done.y; y < bottom; ++y) {
-    std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * Width();
+    std::uint32_t* row = pixels_.get() + static_cast<std::size_t>(y) * Width();
     for (int x = done.x; x < right; ++x) {
-      row[x] = Blend(rgba, columns_, rows_, x, y);
+      row[x] = Blend(rgba, columns_, rows_, x, y, shifts_);
     }
   }
   return done;

@@ -9,6 +9,7 @@
 // whole multiple of the picture, the enlargement is the whole scaling.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -49,23 +50,34 @@ class AxisScale {
   std::vector<int> weights_;
 };
 
-// The picture (kImageWidth x kImageHeight, RGBA bytes) scaled to width x height device pixels of
-// 0xFFRRGGBB, rows top to bottom, kept up to date part by part.
+// How a device pixel's channels lie in its 32-bit word: 0xFFRRGGBB, a window's texture; or the
+// bytes R, G, B and 255 in memory order (0xFFBBGGRR on a little-endian machine), a web canvas's
+// image data, which then takes the pixels as they are.
+enum class PixelOrder { kArgbWords, kRgbaBytes };
+
+// The picture (kImageWidth x kImageHeight, RGBA bytes) scaled to width x height device pixels in
+// `order`, rows top to bottom, kept up to date part by part. A device pixel holds nothing
+// meaningful until an Update has reached it: a front shows the parts Update returns, or updates
+// the whole picture first (clearing a large picture that is about to be drawn over showed in the
+// page's start).
 class ScaledPicture {
  public:
-  ScaledPicture(int width, int height);
+  ScaledPicture(int width, int height, PixelOrder order = PixelOrder::kArgbWords);
   int Width() const { return columns_.Target(); }
   int Height() const { return rows_.Target(); }
   // Scales again what the picture pixels in `changed` reach; returns the device pixels redone.
   PixelRect Update(std::span<const std::uint8_t> rgba, const PixelRect& changed);
-  std::span<const std::uint32_t> Pixels() const { return pixels_; }
+  std::span<const std::uint32_t> Pixels() const {
+    return {pixels_.get(), static_cast<std::size_t>(Width()) * static_cast<std::size_t>(Height())};
+  }
 
  private:
   bool UpdatePairs(std::span<const std::uint8_t> rgba, const PixelRect& done);
 
   AxisScale columns_;
   AxisScale rows_;
-  std::vector<std::uint32_t> pixels_;
+  int shifts_[3];  // of red, green and blue in a pixel's word
+  std::unique_ptr<std::uint32_t[]> pixels_;
 };
 
 }  // namespace duo::raster

@@ -78,15 +78,16 @@ var DuoFront = (function () {
 
   // ---- Display
 
-  // The device pixels the program puts on the page's canvas, scaled already; picture.js hands
-  // them to the canvas.
-  front.present = function (heap, rgba, x, y, width, height) {
+  // The device pixels the program puts on the page's canvas, scaled already: the part of its
+  // whole picture that changed, which picture.js hands to the canvas. The image is a view of the
+  // program's memory, good for this call only (the memory may grow, or the picture change).
+  front.present = function (heap, rgba, canvasWidth, canvasHeight, x, y, width, height) {
     front.heap = heap;
-    var image = new ImageData(new Uint8ClampedArray(heap.subarray(rgba, rgba + width * height * 4)),
-      width, height);
+    var image = new ImageData(new Uint8ClampedArray(heap.buffer, rgba,
+      canvasWidth * canvasHeight * 4), canvasWidth, canvasHeight);
     front.state.presents += 1;
     front.state.lastPresentAt = performance.now();
-    tell('present', { x: x, y: y, image: image });
+    tell('present', { x: x, y: y, width: width, height: height, image: image });
   };
 
   // The picture as the program draws it before scaling, 720 x 400, on a canvas of its own: for

@@ -10,8 +10,10 @@
 // so that the game's blocking calls stay blocking calls.
 extern "C" {
 
-// Puts `rgba`, width x height RGBA device pixels, at (x, y) on the page's canvas.
-void duo_web_present(const std::uint8_t* rgba, int x, int y, int width, int height);
+// Puts the part [x, x + width) x [y, y + height) of `rgba`, the canvas's whole picture of
+// canvasWidth x canvasHeight RGBA device pixels, on the page's canvas.
+void duo_web_present(const std::uint8_t* rgba, int canvasWidth, int canvasHeight, int x, int y,
+                     int width, int height);
 // The page's canvas's size in device pixels, which the picture is scaled to; a new size comes
 // through duo_web_resize_picture.
 int duo_web_canvas_width();

@@ -153,7 +153,7 @@ var DuoPicture = (function () {
 
   DuoFront.listeners.present.push(function (area) {
     element();
-    context2d.putImageData(area.image, area.x, area.y);
+    context2d.putImageData(area.image, 0, 0, area.x, area.y, area.width, area.height);
   });
 
   return picture;

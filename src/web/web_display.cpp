@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "charset/glyphs.h"
 #include "play/deal_log.h"
@@ -24,21 +25,46 @@ bool SameRow(const Screen& a, const Screen& b, int row) {
   return true;
 }
 
-// The columns [first, end) of the cells whose look differs between `a` and `b`; empty when none.
-std::pair<int, int> ChangedColumns(const Screen& a, const Screen& b) {
+// The columns [first, end) of row `row`'s cells whose look differs between `a` and `b`; empty
+// when none.
+std::pair<int, int> ChangedColumns(const Screen& a, const Screen& b, int row) {
   int first = kScreenColumns + 1;
   int last = 0;
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      const Cell& x = a.At(row, column);
-      const Cell& y = b.At(row, column);
-      if (x.code != y.code || x.foreground != y.foreground || x.background != y.background) {
-        first = std::min(first, column);
-        last = std::max(last, column);
-      }
+  for (int column = 1; column <= kScreenColumns; ++column) {
+    const Cell& x = a.At(row, column);
+    const Cell& y = b.At(row, column);
+    if (x.code != y.code || x.foreground != y.foreground || x.background != y.background) {
+      first = std::min(first, column);
+      last = column;
     }
   }
   return {first, last + 1};
+}
+
+// The picture's parts that changed between `a` and `b`: each run of rows with a change, as the
+// band of the columns that changed in it, and nothing between the runs. A key's echo is a cell or
+// two; a screen of text lines with blank rows between them (the title) is scaled and put line by
+// line, not as one block.
+std::vector<raster::PixelRect> ChangedRuns(const Screen& a, const Screen& b) {
+  std::vector<raster::PixelRect> runs;
+  int runFirst = 0;
+  int left = kScreenColumns + 1;
+  int right = 0;
+  for (int row = 1; row <= kScreenRows + 1; ++row) {
+    const auto [first, end] = row <= kScreenRows ? ChangedColumns(a, b, row) : std::pair{0, 0};
+    if (first < end) {
+      runFirst = runFirst == 0 ? row : runFirst;
+      left = std::min(left, first);
+      right = std::max(right, end);
+    } else if (runFirst != 0) {
+      runs.push_back({(left - 1) * raster::kCellWidth, (runFirst - 1) * raster::kCellHeight,
+                      (right - left) * raster::kCellWidth, (row - runFirst) * raster::kCellHeight});
+      runFirst = 0;
+      left = kScreenColumns + 1;
+      right = 0;
+    }
+  }
+  return runs;
 }
 
 constexpr std::uint8_t kBlack = 0;
@@ -75,7 +101,7 @@ void WebDisplay::Resize(int width, int height) {
   if (scaled_ && scaled_->Width() == width && scaled_->Height() == height) {
     return;
   }
-  scaled_.emplace(width, height);
+  scaled_.emplace(width, height, raster::PixelOrder::kRgbaBytes);
   if (drawn_) {
     Present({0, 0, raster::kImageWidth, raster::kImageHeight});
   }
@@ -83,30 +109,14 @@ void WebDisplay::Resize(int width, int height) {
 
 void WebDisplay::Present(const raster::PixelRect& changed) {
   if (!scaled_) {
-    scaled_.emplace(duo_web_canvas_width(), duo_web_canvas_height());
+    scaled_.emplace(duo_web_canvas_width(), duo_web_canvas_height(),
+                    raster::PixelOrder::kRgbaBytes);
   }
   const raster::PixelRect done = scaled_->Update(canvas_.Pixels(), changed);
-  if (done.Empty()) {
-    return;
+  if (!done.Empty()) {
+    duo_web_present(reinterpret_cast<const std::uint8_t*>(scaled_->Pixels().data()),
+                    scaled_->Width(), scaled_->Height(), done.x, done.y, done.width, done.height);
   }
-  // 0xFFRRGGBB to the bytes R, G, B, A of the page's image data.
-  const std::size_t size =
-      static_cast<std::size_t>(done.width) * static_cast<std::size_t>(done.height);
-  if (size > rgbaSize_) {
-    rgba_.reset(new std::uint32_t[size]);
-    rgbaSize_ = size;
-  }
-  const std::span<const std::uint32_t> pixels = scaled_->Pixels();
-  std::uint32_t* out = rgba_.get();
-  for (int y = done.y; y < done.y + done.height; ++y) {
-    const std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * scaled_->Width();
-    for (int x = done.x; x < done.x + done.width; ++x) {
-      const std::uint32_t p = row[x];
-      *out++ = 0xFF000000U | ((p & 0xFFU) << 16) | (p & 0xFF00U) | ((p >> 16) & 0xFFU);
-    }
-  }
-  duo_web_present(reinterpret_cast<const std::uint8_t*>(rgba_.get()), done.x, done.y, done.width,
-                  done.height);
 }
 
 void WebDisplay::Show(const Screen& screen) {
@@ -135,13 +145,10 @@ void WebDisplay::ShowDealNumber(std::uint32_t deal) {
 void WebDisplay::Draw(const Screen& before) {
   // The page's canvas starts as the blank screen's black, as the Canvas does: the first picture
   // too is put only where it differs from that.
-  const raster::Canvas::Rows rows = canvas_.Draw(shown_, false);
-  const auto [first, end] = ChangedColumns(before, shown_);
+  canvas_.Draw(shown_, false);
   drawn_ = true;
-  if (!rows.Empty() && first < end) {
-    // Only the band of changed cells goes to the page: a key's echo is a cell or two.
-    const int left = (first - 1) * raster::kCellWidth;
-    Present({left, rows.first, (end - first) * raster::kCellWidth, rows.end - rows.first});
+  for (const raster::PixelRect& run : ChangedRuns(before, shown_)) {
+    Present(run);
   }
 }
 

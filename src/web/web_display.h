@@ -1,8 +1,6 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 
 #include "console/ports.h"
@@ -46,11 +44,9 @@ class WebDisplay : public Display {
 
   bool colour_;
   raster::Canvas canvas_;
+  // In the page's byte order, so that the page's canvas takes the part presented straight from
+  // the program's memory.
   std::optional<raster::ScaledPicture> scaled_;
-  // The device pixels to present, as the page's RGBA bytes: each is written before it is sent,
-  // so the buffer is never cleared (a whole picture's clearing showed in the start's profile).
-  std::unique_ptr<std::uint32_t[]> rgba_;
-  std::size_t rgbaSize_ = 0;
   Screen shown_;
   bool drawn_ = false;  // the page holds a picture
 };
