@@ -158,15 +158,19 @@ async function main() {
   }
 
   let total = 0;
+  let first = 0;
+  let firstRaw = 0;
   for (const name of fs.readdirSync(site).sort()) {
     const file = path.join(site, name);
     const compressed = gzipSize(file);
     total += compressed;
-    if (name === 'index.html') {
-      row('Web page size: index.html (the program\'s JavaScript inside), gzip -9 vs raw', compressed,
-        fs.statSync(file).size, 'B', '(how well it packs)');
+    if (name === 'index.html' || name === 'duo-drop.js') {
+      first += compressed;
+      firstRaw += fs.statSync(file).size;
     }
   }
+  row('Web page size: index.html and duo-drop.js (its scripts), gzip -9 vs raw', first, firstRaw,
+    'B', '(how well they pack)');
   row('Web page size: all its files, gzip -9, vs the 400 KB budget', total, kBudget, 'B',
     'below 1');
 }

@@ -1,18 +1,21 @@
 #!/usr/bin/env python3
-"""Puts the page together in one folder: index.html, served, with the page's scripts and the
-program's JavaScript inside it and its WebAssembly beside it (duo-drop.wasm), which the page
-starts compiling as it downloads, before the rest of the page is parsed; duo-drop.html, the whole
-game in one file (the WebAssembly embedded) for a page opened from disk, where index.html sends
-it; the web app manifest, the service worker that keeps these files for offline play, named
-after their contents so that a new build replaces the old; and checks the compressed size
-against the budget.
+"""Puts the page together in one folder: index.html, served, with its scripts beside it in one
+file (duo-drop.js, the page's scripts and the program's JavaScript) and its WebAssembly
+(duo-drop.wasm), which the page starts compiling as it downloads, before the rest of the page is
+parsed; duo-drop.html, the whole game in one file (its scripts and WebAssembly inside) for a page
+opened from disk, where index.html sends it; the web app manifest, the service worker that keeps
+these files for offline play, named after their contents so that a new build replaces the old;
+and checks the compressed size against the budget.
 
 Usage: assemble_page.py SITE TEMPLATE MANIFEST WORKER LICENSE VERSION WASM SINGLE SCRIPT...
 
-The scripts, the program's JavaScript among them, go into index.html in the order given; in
-duo-drop.html, SINGLE (the program with its WebAssembly embedded) takes the program's place. The
-page's own scripts lose their comments and indentation. The page's About says the version and
-both parts of LICENSE: the project's licence and the font's notice.
+The scripts, the program's JavaScript among them, go into duo-drop.js in the order given, which
+index.html loads where its scripts go; in duo-drop.html they are inline, SINGLE (the program with
+its WebAssembly embedded) in the program's place. The browser compiles a script file while it
+downloads, away from the page's own work, where an inline script is compiled as the page is parsed,
+which delays the first picture. The page's own scripts lose their comments and indentation. The
+page's About says the version and both parts of LICENSE: the project's licence and the font's
+notice.
 """
 
 import gzip
@@ -38,6 +41,9 @@ if (location.protocol === 'file:') {
   });
 }
 </script>"""
+
+
+SCRIPT_FILE = '<script src="duo-drop.js"></script>'
 
 
 def lean(text):
@@ -94,12 +100,13 @@ def main():
     served, alone = [], []
     for name in scripts:
         text = read(name) if name == program else lean(read(name))
-        served.append(inline_script(text, os.path.basename(name)))
-        alone.append(inline_script(read(single), os.path.basename(single)) if name == program
-                     else served[-1])
+        served.append(text)
+        alone.append(inline_script(read(single) if name == program else text,
+                                   os.path.basename(single if name == program else name)))
     files = {
-        "index.html": page.replace(EARLY, EARLY_START).replace(PLACEHOLDER, "\n".join(served))
+        "index.html": page.replace(EARLY, EARLY_START).replace(PLACEHOLDER, SCRIPT_FILE)
         .encode("utf-8"),
+        "duo-drop.js": "\n;\n".join(served).encode("utf-8"),
         "duo-drop.html": page.replace(EARLY, "").replace(PLACEHOLDER, "\n".join(alone))
         .encode("utf-8"),
     }

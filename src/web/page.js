@@ -532,12 +532,19 @@
         front.program = program;
       },
       // Served, the WebAssembly compiled while the page loaded (index.html's first script), and
-      // kept for the next run.
+      // kept for the next run. It is instantiated at once, so that the program puts its first
+      // screen before the browser's next frame, or later where the browser will not.
       instantiateWasm: window.DuoWasm ? function (imports, done) {
         window.DuoWasm.then(function (module) {
-          return WebAssembly.instantiate(module, imports).then(function (instance) {
-            done(instance, module);
-          });
+          var instance;
+          try {
+            instance = new WebAssembly.Instance(module, imports);
+          } catch (error) {
+            return WebAssembly.instantiate(module, imports).then(function (later) {
+              done(later, module);
+            });
+          }
+          done(instance, module);
         }).catch(function (error) {
           loadFailed(String(error && error.message || error));
         });

@@ -8,7 +8,7 @@
 'use strict';
 
 const kCache = 'duo-drop-@VERSION@';
-const kFiles = ['duo-drop.wasm', 'manifest.webmanifest', 'icon-512.png',
+const kFiles = ['duo-drop.js', 'duo-drop.wasm', 'manifest.webmanifest', 'icon-512.png',
   'icon-maskable-512.png'];
 
 function keep(cache, address) {

@@ -161,6 +161,9 @@ test('no JavaScript, a program that fails to load or comes cut short, or one tha
   try {
     const page = await browser.newPage();
     await page.addInitScript(() => {
+      WebAssembly.Instance = function () {
+        throw new Error('a broken download');
+      };
       WebAssembly.instantiate = () => Promise.reject(new Error('a broken download'));
     });
     await page.goto(url);
