@@ -28,8 +28,10 @@ BUDGET = 400 * 1024
 PLACEHOLDER = "<!-- the page's scripts -->"
 EARLY = "<!-- the program's early start -->"
 # Served, the WebAssembly is fetched and compiled while the page is parsed (page.js instantiates
-# it); from disk, where nothing can be fetched, the page in one file plays.
+# it), and its scripts fetched from the start; from disk, where nothing can be fetched, the page in
+# one file plays.
 EARLY_START = """<link rel="preload" href="duo-drop.wasm" as="fetch" type="application/wasm" crossorigin>
+<link rel="preload" href="duo-drop.js" as="script">
 <script>
 if (location.protocol === 'file:') {
   location.replace('duo-drop.html' + location.search + location.hash);
