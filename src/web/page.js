@@ -601,5 +601,13 @@
   }
   window.addEventListener('load', takeFocus);
   takeFocus();
-  run();
+  // Served, the first run waits for the WebAssembly's compiling, which ends in a task of the
+  // page's own: started at once, the run would lay the page out and then wait for that task behind
+  // the browser's next frame; started after it, it draws the title screen before that frame. A
+  // WebAssembly that failed to load is told by the run.
+  if (window.DuoWasm) {
+    window.DuoWasm.then(run, run);
+  } else {
+    run();
+  }
 })();
