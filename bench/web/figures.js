@@ -11,7 +11,7 @@ const fs = require('fs');
 const path = require('path');
 const { serve, launch, options } = require('../../tests/web/browser');
 
-const kLoads = 7;
+const kLoads = 11;
 const kKeys = 40;
 const kBudget = 400 * 1024;
 
@@ -28,21 +28,29 @@ function row(name, measured, reference, unit, goal) {
 
 // Milliseconds from the start of navigation to the first picture, in a fresh context each time,
 // the CPU slowed `throttle` times (Chromium's own emulation of a slower phone).
-async function loadTimes(browser, url, ready, drawnAt, throttle = 1) {
-  const times = [];
-  for (let i = 0; i < kLoads; ++i) {
-    const context = await browser.newContext();
-    const page = await context.newPage();
-    if (throttle > 1) {
-      const session = await context.newCDPSession(page);
-      await session.send('Emulation.setCPUThrottlingRate', { rate: throttle });
-    }
-    await page.goto(url);
-    await page.waitForFunction(ready);
-    times.push(await page.evaluate(drawnAt));
-    await context.close();
+async function loadTime(browser, url, ready, drawnAt, throttle) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  if (throttle > 1) {
+    const session = await context.newCDPSession(page);
+    await session.send('Emulation.setCPUThrottlingRate', { rate: throttle });
   }
-  return median(times);
+  await page.goto(url);
+  await page.waitForFunction(ready);
+  const time = await page.evaluate(drawnAt);
+  await context.close();
+  return time;
+}
+
+// The medians of the loads of the game and of the reference, taken in turn, so that both meet
+// the same moments of a shared machine.
+async function loadTimes(browser, game, plain, throttle) {
+  const times = { game: [], plain: [] };
+  for (let i = 0; i < kLoads; ++i) {
+    times.game.push(await loadTime(browser, game.url, game.ready, game.drawnAt, throttle));
+    times.plain.push(await loadTime(browser, plain.url, plain.ready, plain.drawnAt, throttle));
+  }
+  return { game: median(times.game), plain: median(times.plain) };
 }
 
 // Milliseconds from a key event's time stamp to the present that follows it, typing a character
@@ -132,12 +140,12 @@ async function main() {
       drawnAt: window.reference.drawnAt });
 
     for (const throttle of [1, 6]) {
+      const loads = await loadTimes(browser,
+        { url: page.url, ready: gameReady, drawnAt: () => duoDrop.state.lastPresentAt },
+        { url: reference.url + 'reference.html', ready: plainReady,
+          drawnAt: () => window.reference.drawnAt }, throttle);
       row(`Web page: load to title screen vs a plain canvas page, CPU ${throttle} x slower`,
-        await loadTimes(browser, page.url, gameReady, () => duoDrop.state.lastPresentAt,
-          throttle),
-        await loadTimes(browser, reference.url + 'reference.html', plainReady,
-          () => window.reference.drawnAt, throttle),
-        'ms', 'at most 3');
+        loads.game, loads.plain, 'ms', 'at most 3');
     }
     const visit = await firstVisit(browser, page, site);
     row('Web page: bytes sent on a first visit vs the files it needs, each once', visit.sent,
