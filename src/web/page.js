@@ -583,10 +583,14 @@
   }
   DuoTyping.start();
   DuoLiveRegion.start();
-  canvas.hidden = false;
-  bar.hidden = false;
+  // The picture, the bar and the keys appear as the first run lays them out: shown before it,
+  // they would be drawn unplaced and then move.
   var keysChoice = recall('keys');
-  setKeys(keysChoice ? keysChoice === 'shown' : coarse, true);  // laid out as the run starts
+  function showGame() {
+    canvas.hidden = false;
+    bar.hidden = false;
+    setKeys(keysChoice ? keysChoice === 'shown' : coarse, true);  // laid out as the run starts
+  }
   if (!quiet && front.soundWanted && (window.AudioContext || window.webkitAudioContext)) {
     front.setNote('sound', coarse ? 'sound starts with the first tap' :
       'sound starts with the first key');
@@ -605,9 +609,13 @@
   // page's own: started at once, the run would lay the page out and then wait for that task behind
   // the browser's next frame; started after it, it draws the title screen before that frame. A
   // WebAssembly that failed to load is told by the run.
-  if (window.DuoWasm) {
-    window.DuoWasm.then(run, run);
-  } else {
+  var firstRun = function () {
+    showGame();
     run();
+  };
+  if (window.DuoWasm) {
+    window.DuoWasm.then(firstRun, firstRun);
+  } else {
+    firstRun();
   }
 })();

@@ -152,6 +152,54 @@ test('after a first visit the page plays offline, and a new build served replace
     }
   });
 
+// The page's share of layout shift (what Lighthouse counts) from its start to its first question,
+// once the frames after it are drawn. Its WebAssembly comes late, as on a slow network, so that
+// the browser draws the page before the game starts.
+async function shiftAtStart(browser, url, shape) {
+  const context = await browser.newContext(shape);
+  const page = await context.newPage();
+  await page.route('**/duo-drop.wasm', async (route) => {
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    await route.continue();
+  });
+  await page.addInitScript(() => {
+    window.layoutShift = 0;
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) {
+        window.layoutShift += entry.value;
+      }
+    }).observe({ type: 'layout-shift', buffered: true });
+  });
+  await page.goto(url);
+  await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey);
+  const shift = await page.evaluate(() => new Promise((resolve) => {
+    requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(() => {
+      resolve(window.layoutShift);
+    }, 100)));
+  }));
+  await context.close();
+  return shift;
+}
+
+test('the page starts in place: nothing it shows moves as the game starts', async () => {
+  const site = path.resolve(options(['build']).build, 'site');
+  const { server, url } = await serve(site);
+  const browser = await launch();
+  try {
+    for (const [name, shape] of [
+      ['desktop', { viewport: { width: 1280, height: 720 } }],
+      ['phone upright', { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
+        isMobile: true, hasTouch: true }],
+    ]) {
+      const shift = await shiftAtStart(browser, url, shape);
+      assert.ok(shift <= 0.01, `${name}: the page's parts moved as it started (shift ${shift})`);
+    }
+  } finally {
+    await browser.close();
+    server.close();
+  }
+});
+
 test('no JavaScript, a program that fails to load or comes cut short, or one that stops on an ' +
   'error: each says so ' +
   'outside the picture', async () => {
