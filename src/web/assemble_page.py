@@ -29,15 +29,15 @@ PLACEHOLDER = "<!-- the page's scripts -->"
 EARLY = "<!-- the program's early start -->"
 # Served, the WebAssembly is fetched and compiled while the page is parsed (page.js instantiates
 # it), and its scripts fetched from the start; from disk, where nothing can be fetched, the page in
-# one file plays.
-EARLY_START = """<link rel="preload" href="duo-drop.wasm" as="fetch" type="application/wasm" crossorigin>
-<link rel="preload" href="duo-drop.js" as="script">
+# one file plays. @WASM@ and @SCRIPT@ are the two files' addresses.
+EARLY_START = """<link rel="preload" href="@WASM@" as="fetch" type="application/wasm" crossorigin>
+<link rel="preload" href="@SCRIPT@" as="script">
 <script>
 if (location.protocol === 'file:') {
   location.replace('duo-drop.html' + location.search + location.hash);
 } else if (window.WebAssembly && WebAssembly.compileStreaming) {
-  var DuoWasm = WebAssembly.compileStreaming(fetch('duo-drop.wasm')).catch(function () {
-    return fetch('duo-drop.wasm').then(function (response) {
+  var DuoWasm = WebAssembly.compileStreaming(fetch('@WASM@')).catch(function () {
+    return fetch('@WASM@').then(function (response) {
       return response.arrayBuffer();
     }).then(WebAssembly.compile);
   });
@@ -45,7 +45,19 @@ if (location.protocol === 'file:') {
 </script>"""
 
 
-SCRIPT_FILE = '<script src="duo-drop.js"></script>'
+SCRIPT_FILE = '<script src="@SCRIPT@"></script>'
+
+
+def address(name, data):
+    """The file's address with its contents' digest: the page of one build asks for its own
+    script and WebAssembly, never a copy of another build's that a browser's cache still holds."""
+    return f"{name}?v={hashlib.sha256(data).hexdigest()[:16]}"
+
+
+def addressed(text, addresses):
+    for mark, value in addresses.items():
+        text = text.replace(mark, value)
+    return text
 
 
 def lean(text):
@@ -106,14 +118,16 @@ def main():
         alone.append(inline_script(read(single) if name == program else text,
                                    os.path.basename(single if name == program else name)))
     files = {
-        "index.html": page.replace(EARLY, EARLY_START).replace(PLACEHOLDER, SCRIPT_FILE)
-        .encode("utf-8"),
         "duo-drop.js": "\n;\n".join(served).encode("utf-8"),
         "duo-drop.html": page.replace(EARLY, "").replace(PLACEHOLDER, "\n".join(alone))
         .encode("utf-8"),
     }
     with open(wasm, "rb") as stream:
         files["duo-drop.wasm"] = stream.read()
+    addresses = {"@SCRIPT@": address("duo-drop.js", files["duo-drop.js"]),
+                 "@WASM@": address("duo-drop.wasm", files["duo-drop.wasm"])}
+    files["index.html"] = addressed(page.replace(EARLY, EARLY_START)
+                                    .replace(PLACEHOLDER, SCRIPT_FILE), addresses).encode("utf-8")
     with open(manifest, "rb") as stream:
         files["manifest.webmanifest"] = stream.read()
     for icon in ("icon-192.png", "icon-512.png", "icon-maskable-512.png", "screenshot-narrow.png",
@@ -121,7 +135,7 @@ def main():
         with open(os.path.join(site, icon), "rb") as stream:
             files[icon] = stream.read()
     build = hashlib.sha256(b"".join(files[name] for name in sorted(files))).hexdigest()[:16]
-    files["sw.js"] = read(worker).replace("@VERSION@", build).encode("utf-8")
+    files["sw.js"] = addressed(read(worker).replace("@VERSION@", build), addresses).encode("utf-8")
 
     compressed = sum(len(gzip.compress(data, 9)) for data in files.values())
     if compressed > BUDGET:

@@ -8,7 +8,9 @@
 'use strict';
 
 const kCache = 'duo-drop-@VERSION@';
-const kFiles = ['duo-drop.js', 'duo-drop.wasm', 'manifest.webmanifest', 'icon-512.png',
+// The page's script and WebAssembly by the addresses it asks for them (with their contents'
+// digest), so that they come from the browser's cache.
+const kFiles = ['@SCRIPT@', '@WASM@', 'manifest.webmanifest', 'icon-512.png',
   'icon-maskable-512.png'];
 
 function keep(cache, address) {

@@ -6,6 +6,7 @@
 'use strict';
 
 const assert = require('node:assert');
+const crypto = require('crypto');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -66,12 +67,23 @@ test('after a first visit the page plays offline, and a new build served replace
     try {
       const context = await browser.newContext();
       const page = await context.newPage();
+      const addresses = [];
+      page.on('request', (request) => addresses.push(new URL(request.url())));
       await page.goto(`${url}?deal=3`);
       await page.evaluate(() => navigator.serviceWorker.ready);
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
       // The worker keeps what the page loaded: a first visit asks for each file once.
       const files = asked.map((name) => (name === '/' ? '/index.html' : name));
       assert.deepStrictEqual(files, [...new Set(files)], 'each file downloaded once on a first visit');
+      // The page asks for its script and WebAssembly by their contents, so that a browser's cache
+      // never gives it another build's.
+      for (const name of ['duo-drop.js', 'duo-drop.wasm']) {
+        const digest = crypto.createHash('sha256').update(fs.readFileSync(path.join(copy, name)))
+          .digest('hex');
+        const asks = addresses.filter((address) => address.pathname === `/${name}`);
+        assert.ok(asks.length > 0 && asks.every((address) =>
+          address.searchParams.get('v') === digest.slice(0, 16)), `${name} asked by its contents`);
+      }
       // The install sheet's screenshots, one narrow and one wide, each of its size and showing
       // the game (many colours, not a blank frame).
       const shots = await page.evaluate(async () => {
