@@ -82,7 +82,6 @@ var DuoFront = (function () {
   // whole picture that changed, which picture.js hands to the canvas. The image is a view of the
   // program's memory, good for this call only (the memory may grow, or the picture change).
   front.present = function (heap, rgba, canvasWidth, canvasHeight, x, y, width, height) {
-    front.heap = heap;
     var image = new ImageData(new Uint8ClampedArray(heap.buffer, rgba,
       canvasWidth * canvasHeight * 4), canvasWidth, canvasHeight);
     front.state.presents += 1;
@@ -100,12 +99,13 @@ var DuoFront = (function () {
     var canvas = document.createElement('canvas');
     canvas.width = kSourceWidth;
     canvas.height = kSourceHeight;
-    var at = front.program && front.heap ? front.program._duo_web_picture_source() : 0;
+    var program = front.program;
+    var at = program ? program._duo_web_picture_source() : 0;
     if (at) {
       var bytes = kSourceWidth * kSourceHeight * 4;
       canvas.getContext('2d').putImageData(new ImageData(
-        new Uint8ClampedArray(front.heap.subarray(at, at + bytes)), kSourceWidth, kSourceHeight),
-      0, 0);
+        new Uint8ClampedArray(program.HEAPU8.subarray(at, at + bytes)), kSourceWidth,
+        kSourceHeight), 0, 0);
     }
     return canvas;
   }
