@@ -71,29 +71,27 @@ class SteadyClock : public duo::Clock {
 bool Write(const char* name, int width, int height, const std::vector<std::uint8_t>& picture) {
   const int scaledWidth = std::min(width, height * 4 / 3);
   const int scaledHeight = scaledWidth * 3 / 4;
-  duo::raster::ScaledPicture scaled(scaledWidth, scaledHeight);
+  duo::raster::ScaledPicture scaled(scaledWidth, scaledHeight, duo::raster::PixelOrder::kRgbaBytes);
   scaled.Update(picture, {0, 0, duo::raster::kImageWidth, duo::raster::kImageHeight});
-  std::vector<std::uint8_t> frame(static_cast<std::size_t>(width) * height * 4, 0);
+  // Opaque black (R, G and B 0, alpha 255 in memory order), as the page's canvas is where
+  // nothing has been put.
+  constexpr std::uint32_t kBlack = 0xFF000000U;
+  std::vector<std::uint32_t> frame(static_cast<std::size_t>(width) * height, kBlack);
   const int left = (width - scaledWidth) / 2;
   const int top = (height - scaledHeight) / 2 > scaledHeight / 4 ? scaledHeight / 4
                                                                  : (height - scaledHeight) / 2;
   for (int y = 0; y < scaledHeight; ++y) {
-    for (int x = 0; x < scaledWidth; ++x) {
-      const std::uint32_t p = scaled.Pixels()[static_cast<std::size_t>(y) * scaledWidth + x];
-      std::uint8_t* out = &frame[(static_cast<std::size_t>(top + y) * width + left + x) * 4];
-      out[0] = static_cast<std::uint8_t>(p >> 16);
-      out[1] = static_cast<std::uint8_t>(p >> 8);
-      out[2] = static_cast<std::uint8_t>(p);
-    }
-  }
-  for (std::size_t i = 3; i < frame.size(); i += 4) {
-    frame[i] = 255;
+    const auto row = scaled.Pixels().subspan(static_cast<std::size_t>(y) * scaledWidth,
+                                             static_cast<std::size_t>(scaledWidth));
+    std::copy(row.begin(), row.end(),
+              frame.begin() + static_cast<std::ptrdiff_t>(top + y) * width + left);
   }
   std::FILE* file = std::fopen(name, "wb");
   if (file == nullptr) {
     return false;
   }
-  const bool written = std::fwrite(frame.data(), 1, frame.size(), file) == frame.size();
+  const bool written =
+      std::fwrite(frame.data(), sizeof frame[0], frame.size(), file) == frame.size();
   return std::fclose(file) == 0 && written;
 }
 
