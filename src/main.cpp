@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <optional>
 #include <span>
@@ -12,6 +13,7 @@
 #include "cli/standard_output.h"
 #include "console/console.h"
 #include "plain/plain_front.h"
+#include "play/deal_choice.h"
 #include "play/deal_log.h"
 #include "record/history_recorder.h"
 #include "record/stats_command.h"
@@ -151,6 +153,7 @@ int Play(const duo::Options& options) {
 int main(int argc, char** argv) {
   std::span<const char* const> arguments(argv + 1, argc > 0 ? argc - 1 : 0);
   duo::CommandLine line = duo::ParseCommandLine(arguments, std::getenv("NO_COLOR"));
+  line.options.today = duo::DayOf(std::time(nullptr));  // for --daily, the day in UTC
   switch (line.action) {
     case duo::CommandLine::Action::Play:
       return Play(line.options);

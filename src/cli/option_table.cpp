@@ -23,6 +23,12 @@ constexpr std::array kOptions{
                false},
     OptionSpec{"--deal", OptionKey::Deal, OptionValue::DealNumber,
                "play deal N (0 to 16777215) first; --deal=N also works", true},
+    OptionSpec{"--winnable", OptionKey::Winnable, OptionValue::None,
+               "deal only games that can be won (after the deal of --deal N)", true},
+    OptionSpec{"--daily", OptionKey::Daily, OptionValue::None,
+               "play the deal of the day first: the same winnable deal for\n"
+               "every player on a day in UTC",
+               true},
     OptionSpec{"--stats", OptionKey::Stats, OptionValue::None,
                "show the statistics of the games played so far and exit", false},
     OptionSpec{"--no-record", OptionKey::NoRecord, OptionValue::None,

@@ -18,6 +18,8 @@ enum class OptionKey {
   Window,
   Plain,
   Deal,
+  Winnable,
+  Daily,
   Stats,
   NoRecord,
   Help,

@@ -121,6 +121,12 @@ void Apply(OptionKey key, Options& options, Requests& requests) {
     case OptionKey::Plain:
       options.plain = true;
       break;
+    case OptionKey::Winnable:
+      options.winnable = true;
+      break;
+    case OptionKey::Daily:
+      options.daily = true;
+      break;
     case OptionKey::NoRecord:
       options.record = false;
       break;
@@ -167,6 +173,9 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments, const char*
   }
   if (line.options.window && line.options.plain) {
     return Failure("options '--window' and '--plain' exclude each other");
+  }
+  if (line.options.daily && line.options.deal) {
+    return Failure("options '--daily' and '--deal' exclude each other");
   }
   if (requests.stats && !line.options.record) {
     return Failure("options '--stats' and '--no-record' exclude each other");

@@ -17,8 +17,14 @@ struct Options {
   bool plain = false;   // play in plain text, one line at a time, with no screen drawn
   bool record = true;   // false: the record of games is neither read nor written
 
+  bool winnable = false;  // deals that cannot be won are passed over
+  bool daily = false;     // the first game is the deal of the day `today`
+
   // --deal N: the first game's deal number
   std::optional<std::uint32_t> deal;
+  // The day it is in UTC, in days since 1970-01-01, for --daily: the front's to fill in, as the
+  // command line does not say it.
+  std::int64_t today = 0;
 };
 
 struct CommandLine {

@@ -42,10 +42,12 @@ void PlayGames(Game& game) {
 
 }  // namespace
 
-int RunProgram(Console& console, Clock& clock, std::optional<std::uint32_t> firstDeal, DealLog& log,
+int RunProgram(Console& console, Clock& clock, const DealPlan& plan, DealLog& log,
                GameRecorder* recorder) {
   Game game(console, clock, log);
-  game.firstDeal = firstDeal;
+  game.firstDeal = plan.firstDeal;
+  game.dayOfDeal = plan.dayOfDeal;
+  game.winnableOnly = plan.winnableOnly;
   game.recorder = recorder;
   game.values.answer = UpperCase(ShowTitleScreen(console));
   bool play = true;
@@ -60,6 +62,11 @@ int RunProgram(Console& console, Clock& clock, std::optional<std::uint32_t> firs
   console.SetColour(7, 0);
   console.Flush();  // the last screen is shown, also where the terminal keeps it after the end
   return 0;
+}
+
+int RunProgram(Console& console, Clock& clock, std::optional<std::uint32_t> firstDeal, DealLog& log,
+               GameRecorder* recorder) {
+  return RunProgram(console, clock, DealPlan{.firstDeal = firstDeal}, log, recorder);
 }
 
 int RunProgram(Console& console, Clock& clock) {

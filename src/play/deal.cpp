@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "play/deal_choice.h"
 #include "play/outcome.h"
 #include "play/pair_claim.h"
 #include "table/card_face.h"
@@ -9,14 +10,38 @@
 
 namespace duo {
 
+namespace {
+
+// The deal asked for; else the day's, once; else, for winnable deals only, the time of day's
+// seed or the first winnable deal the random source steps to from it (never a wait for the
+// clock to move); else nothing, and the shuffle seeds from the time of day.
+std::optional<std::uint32_t> ChooseDeal(Game& game, DealRecord& record) {
+  const std::optional<std::int64_t> day = std::exchange(game.dayOfDeal, std::nullopt);
+  if (std::optional<std::uint32_t> asked = std::exchange(game.firstDeal, std::nullopt)) {
+    return asked;
+  }
+  if (day) {
+    record.dayOfDeal = day;
+    return DealOfTheDay(*day);
+  }
+  if (game.winnableOnly) {
+    cards::SeedRandom(game.random, cards::TimeOfDay(game.clock));
+    return WinnableDealFrom(game.random);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 void PlayGame(Game& game) {
-  const std::uint32_t deal = cards::ShuffleDeck(game.values.deck, game.random, game.clock,
-                                                std::exchange(game.firstDeal, std::nullopt));
-  game.log.push_back(DealRecord{.deal = deal});
+  DealRecord record;
+  const std::optional<std::uint32_t> chosen = ChooseDeal(game, record);
+  record.deal = cards::ShuffleDeck(game.values.deck, game.random, game.clock, chosen);
+  game.log.push_back(record);
   if (game.recorder != nullptr) {
     game.recorder->GameDealt(game.log.back());
   }
-  game.console.ShowDealNumber(deal);
+  game.console.ShowDealNumber(record.deal);
   DrawTableScreen(game.console);
   DealCards(game);
 }

@@ -8,7 +8,8 @@ namespace duo {
 
 inline constexpr float kPlayableCards = 40;
 
-// One game: shuffle (from the deal asked for, once, or else from the time of day; the deal is
+// One game: shuffle (from the deal asked for, once, or the day's deal, once, or else from the
+// time of day, passing over unwinnable deals when only winnable ones are wanted; the deal is
 // logged and its number told to the display), table screen, deal. Returns with the finished
 // table on the screen.
 void PlayGame(Game& game);

@@ -1,6 +1,7 @@
 #include "play/deal_log.h"
 
-#include "play/winnable.h"
+#include "play/deal_choice.h"
+#include "play/slipped_win.h"
 
 namespace duo {
 
@@ -21,18 +22,18 @@ std::string HowItEnded(const DealRecord& record) {
   return "";
 }
 
-bool Lost(DealResult result) {
-  return result == DealResult::LostOverTheEdge || result == DealResult::LostCardsLeft;
-}
-
 }  // namespace
 
 std::string DealLine(const DealRecord& record) {
-  std::string line = "deal " + std::to_string(record.deal) + ": " + HowItEnded(record);
-  if (Lost(record.result) && DealWinnable(record.deal)) {
-    line += " (it could have been won)";
+  std::string notes;
+  if (record.dayOfDeal) {
+    notes = "the deal of " + DayText(*record.dayOfDeal);
   }
-  return line;
+  if (std::optional<std::string> slipped = SlippedWinWords(record)) {
+    notes += (notes.empty() ? "" : "; ") + *slipped;
+  }
+  std::string line = "deal " + std::to_string(record.deal) + ": " + HowItEnded(record);
+  return notes.empty() ? line : line + " (" + notes + ")";
 }
 
 std::string DealTitle(std::uint32_t deal) {

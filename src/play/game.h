@@ -46,6 +46,10 @@ struct Game {
   cards::RandomState random;
   // The deal the next shuffle starts from in place of the time of day; used once.
   std::optional<std::uint32_t> firstDeal;
+  // The day whose deal of the day the next game plays, when no deal is asked for; used once.
+  std::optional<std::int64_t> dayOfDeal;
+  // Deals from the time of day that cannot be won are passed over.
+  bool winnableOnly = false;
   // Told of each game as its outcome is decided; none when nothing is recorded.
   GameRecorder* recorder = nullptr;
   GameValues values;

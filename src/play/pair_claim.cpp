@@ -69,6 +69,10 @@ void AskPairClaim(Game& game) {
         ErasePair(console, SlotColumn(place - 1));
         game.values.row.At(place - 1).occupied = 0;
         game.values.row.At(place).occupied = 0;
+        if (!game.log.empty()) {
+          game.log.back().pairsTaken.set(
+              static_cast<std::size_t>(Whole(game.values.dealtCount) - 1));
+        }
         return;
     }
   }

@@ -1,29 +1,20 @@
 #include "play/winnable.h"
 
-#include <bit>
 #include <bitset>
 
 #include "cards/card_table.h"
 #include "cards/random.h"
 #include "cards/rank_names.h"
-#include "play/row.h"
+#include "play/parity_row.h"
 
 namespace duo {
 namespace {
 
-// A row as a number: a leading 1 and below it one bit per card, 1 for an odd value, the last
-// card lowest. The empty row is 1; eight cards take nine bits.
-using RowCode = unsigned;
-constexpr RowCode kEmptyRow = 1;
-constexpr int kRowCodes = 1 << (kSlots + 1);
-
-int CardsIn(RowCode row) {
-  return std::bit_width(row) - 1;
-}
-
-bool LastTwoEven(RowCode row) {
-  return CardsIn(row) >= 2 && ((row ^ (row >> 1)) & 1u) == 0;
-}
+using parity_row::CardsIn;
+using parity_row::kEmptyRow;
+using parity_row::kRowCodes;
+using parity_row::LastTwoEven;
+using parity_row::RowCode;
 
 // The shuffle asked for a deal never reads the clock.
 class NoClock : public Clock {
@@ -87,10 +78,10 @@ bool Winnable(const std::array<int, kPlayableCardCount>& values) {
       if (CardsIn(row) == kSlots) {
         continue;  // a full row sends this card over the edge
       }
-      const RowCode placed = (row << 1) | static_cast<RowCode>(value & 1);
+      const RowCode placed = parity_row::Placed(row, value);
       next.Add(placed);  // passing, or no prompt for a card in the first place
       if (LastTwoEven(placed)) {
-        next.Add(placed >> 2);
+        next.Add(parity_row::PairTaken(placed));
       }
     }
     reachable = next;

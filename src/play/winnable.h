@@ -4,10 +4,9 @@
 #include <cstdint>
 
 #include "cards/deck.h"
+#include "play/deal_log.h"
 
 namespace duo {
-
-inline constexpr int kPlayableCardCount = 40;
 
 // The values (1 to 10) of a deal's playable cards in the order they come, picture cards passed
 // over, from the game's own shuffle of deal `deal`.

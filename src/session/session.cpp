@@ -4,6 +4,15 @@
 #include "session/exit_status.h"
 
 namespace duo {
+namespace {
+
+DealPlan PlanOf(const Options& options) {
+  return DealPlan{.firstDeal = options.deal,
+                  .dayOfDeal = options.daily ? std::optional(options.today) : std::nullopt,
+                  .winnableOnly = options.winnable};
+}
+
+}  // namespace
 
 int RunSession(const SessionPorts& ports, const Options& options, DealLog& log,
                GameRecorder* recorder, const SessionClosing& closing) {
@@ -11,7 +20,7 @@ int RunSession(const SessionPorts& ports, const Options& options, DealLog& log,
   Console console(ports.display, ports.keyboard, *speaker);
   int status = kSuccessStatus;
   try {
-    status = RunProgram(console, ports.clock, options.deal, log, recorder);
+    status = RunProgram(console, ports.clock, PlanOf(options), log, recorder);
   } catch (const SessionEnd& end) {
     status = end.status;
   } catch (...) {

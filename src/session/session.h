@@ -11,8 +11,9 @@
 //     makeSpeaker is called once, before the run begins, and its speaker lives until the call
 //     returns (a front whose device is slow to open gives a DeferredSpeaker, sound/).
 //   RunSession(ports, options, log, recorder, closing):
-//     - plays with options.deal as the first deal; every game goes into `log`, and to
-//       `recorder` (may be null) as its outcome is decided;
+//     - plays with options.deal as the first deal (or, with options.daily, the deal of the day
+//       options.today), the others winnable ones with options.winnable; every game goes into `log`,
+//       and to `recorder` (may be null) as its outcome is decided;
 //     - a SessionEnd (a signal, an end of input, a window closed) ends the run with its status;
 //     - `closing` (may be empty), when given, is called once the run is over and its tone
 //       stopped, with the Console and the speaker still there: the front gives its device back

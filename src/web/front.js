@@ -144,7 +144,8 @@ var DuoFront = (function () {
         // A C string ends at a NUL, so one would cut the value short: the replacement character
         // is refused by the deal rule as any other character that is not a digit.
         found.push('--deal=' + value.replace(/\u0000/g, '\ufffd'));
-      } else if (name === 'quiet' || name === 'no-color') {
+      } else if (name === 'quiet' || name === 'no-color' || name === 'winnable' ||
+          name === 'daily') {
         found.push('--' + name);
       }
     });

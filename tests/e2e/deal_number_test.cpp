@@ -24,18 +24,24 @@ std::string TrimmedRow(const PaneGrid& grid, int row) {
 }
 
 // The rows between the command that ran the program and the shell's marker after it.
+// The shell's lines after the game's, a line the terminal wrapped at its last column taken
+// whole again.
 std::vector<std::string> LinesAfterTheGame(const PaneGrid& grid) {
   std::vector<std::string> lines;
   bool started = false;
+  bool wrapped = false;
   for (int row = 1; row <= grid.rows; ++row) {
     std::string text = TrimmedRow(grid, row);
     if (text.find("run.sh") != std::string::npos) {
       started = true;
     } else if (text == "E2E-SHELL-BACK") {
       break;
+    } else if (started && wrapped) {
+      lines.back() += text;
     } else if (started) {
       lines.push_back(text);
     }
+    wrapped = started && static_cast<int>(text.size()) == grid.columns;
   }
   return lines;
 }

@@ -89,6 +89,24 @@ TEST(CommandLineTest, TheRecordIsKeptUnlessRefusedAndStatsOnlyReadIt) {
   EXPECT_EQ(Parse({"--stats=yes"}).action, Action::Fail);
 }
 
+TEST(CommandLineTest, WinnableAndDailyChooseTheDealsButNotWithADealAskedFor) {
+  EXPECT_FALSE(Parse({}).options.winnable);
+  EXPECT_FALSE(Parse({}).options.daily);
+  const CommandLine both = Parse({"--daily", "--winnable", "--quiet"});
+  EXPECT_TRUE(both.options.winnable);
+  EXPECT_TRUE(both.options.daily);
+  const CommandLine dealt = Parse({"--winnable", "--deal=7"});
+  EXPECT_TRUE(dealt.options.winnable);
+  EXPECT_EQ(dealt.options.deal, 7u);
+  const CommandLine clash = Parse({"--deal", "7", "--daily"});
+  EXPECT_EQ(clash.action, Action::Fail);
+  EXPECT_EQ(clash.status, 2);
+  EXPECT_EQ(clash.message,
+            "duo-drop: options '--daily' and '--deal' exclude each other; see 'duo-drop "
+            "--help'\n");
+  EXPECT_EQ(Parse({"--daily=2027-01-03"}).action, Action::Fail);
+}
+
 TEST(CommandLineTest, HelpAndVersionCarryTheirTexts) {
   EXPECT_EQ(Parse({"--help"}).message, UsageText());
   EXPECT_EQ(Parse({"--version"}).message, VersionText());

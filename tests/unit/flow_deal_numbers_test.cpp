@@ -57,7 +57,8 @@ TEST(DealNumbers, ADealAskedForPlaysAsItsTimeOfDayDoes) {
   EXPECT_EQ(byNumber.rig.display.dealNumbers, (std::vector<std::uint32_t>{10951936, 0x5EF674}));
   ASSERT_EQ(byNumber.log.size(), 2u);
   EXPECT_EQ(DealLine(byNumber.log[0]),
-            "deal 10951936: lost over the edge (it could have been won)");
+            "deal 10951936: lost over the edge (it could have been won: the pair at card 7 was "
+            "passed)");
   EXPECT_EQ(DealLine(byNumber.log[1]), "deal 6223476: lost over the edge");
 }
 
