@@ -11,12 +11,16 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "play/deal_choice.h"
+#include "play/winnable.h"
 #include "support/plain_rig.h"
 #include "support/temp_dir.h"
 
@@ -207,6 +211,78 @@ TEST(PlainPipe, AWholeGameAsOnTheFakesWithTheExitLineAndTheRecord) {
     EXPECT_EQ(game.Status(), 0);
     EXPECT_EQ(game.Errors(), c.errors);
     EXPECT_TRUE(game.Record().ends_with("\t7\t8-left\tunwinnable\n")) << game.Record();
+  }
+}
+
+// The answers of a player who takes every even pair but those after the cards in `passed`: no to
+// the instructions, a line for each pair question, no to another game.
+std::vector<std::string> TakingAllBut(std::uint32_t deal, const std::set<int>& passed) {
+  std::vector<std::string> answers = {"n"};
+  std::vector<int> row;
+  int card = 0;
+  for (int value : DealtValues(deal)) {
+    ++card;
+    if (row.size() == 8) {
+      break;  // over the edge
+    }
+    row.push_back(value);
+    if (row.size() < 2) {
+      continue;
+    }
+    const bool even = (row[row.size() - 1] + row[row.size() - 2]) % 2 == 0;
+    if (even && !passed.contains(card)) {
+      answers.push_back(std::to_string(row.size()));
+      row.resize(row.size() - 2);
+    } else {
+      answers.emplace_back("");
+    }
+  }
+  answers.emplace_back("n");
+  return answers;
+}
+
+// Scripted games through the pipe: where a winnable deal's win slipped away, for several cards
+// (two passes that both lose it name the first); a won game, a lost deal that no answers win and
+// the deal of the day say no such thing.
+TEST(PlainPipe, TheExitLineSaysWhereTheWinSlippedAway) {
+  ASSERT_TRUE(DealWinnable(5));
+  ASSERT_FALSE(DealWinnable(7));
+  const std::int64_t today = DayOf(std::time(nullptr));
+  const std::uint32_t daily = DealOfTheDay(today);
+  struct Case {
+    std::uint32_t deal;
+    bool daily;  // asked for by --daily, not by --deal
+    std::vector<std::string> answers;
+    std::string exitLine;
+  };
+  const Case cases[] = {
+      {5, false, TakingAllBut(5, {10}),
+       "deal 5: lost over the edge (it could have been won: the pair at card 10 was passed)"},
+      {5, false, TakingAllBut(5, {17}),
+       "deal 5: lost over the edge (it could have been won: the pair at card 17 was passed)"},
+      {5, false, TakingAllBut(5, {22}),
+       "deal 5: lost over the edge (it could have been won: the pair at card 22 was passed)"},
+      {5, false, TakingAllBut(5, {17, 10}),
+       "deal 5: lost over the edge (it could have been won: the pair at card 10 was passed)"},
+      {5, false, TakingAllBut(5, {}), "deal 5: won"},
+      {7, false, TakingAllBut(7, {}), "deal 7: lost, 8 cards left"},
+      {daily, true, TakingAllBut(daily, {}),
+       "deal " + std::to_string(daily) + ": won (the deal of " + DayText(today) + ")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.exitLine);
+    PipedGame game(
+        c.daily ? std::vector<std::string>{"--plain", "--quiet", "--daily"}
+                : std::vector<std::string>{"--plain", "--quiet", "--deal", std::to_string(c.deal)});
+    const std::vector<std::string> lines = Converse(game, c.answers, c.answers.size());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), c.exitLine);
+    // The game as on the fakes, but for the exit line: there it is the deal asked for by number.
+    std::vector<std::string> expected =
+        test::PlainOutputOnFakes(c.deal, ScriptOf(c.answers, c.answers.size()));
+    expected.back() = c.exitLine;
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(game.Status(), 0);
   }
 }
 
