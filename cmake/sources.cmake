@@ -37,7 +37,8 @@ duo_drop_room(narrator FOLDERS narrator USES game charset)
 # The record's lines and statistics, with no file in them (the page's too); the state file and
 # --stats.
 duo_drop_room(record FOLDERS record
-  FILES record/record_line.cpp record/statistics.cpp record/utc_time.cpp USES game)
+  FILES record/record_line.cpp record/statistics.cpp record/utc_time.cpp record/outcome_chart.cpp
+  USES game)
 duo_drop_room(record_file FOLDERS record
   FILES record/history_file.cpp record/history_recorder.cpp record/stats_command.cpp
   USES game record)

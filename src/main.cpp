@@ -1,7 +1,10 @@
+#include <langinfo.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <optional>
@@ -148,6 +151,16 @@ int Play(const duo::Options& options) {
   }
 }
 
+// The chart's bars in block characters where the locale's characters are UTF-8 and --ascii is
+// not given.
+duo::ChartGlyphs ChartGlyphs(const duo::Options& options) {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  const bool utf8 = codeset != nullptr &&
+                    (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  return utf8 && !options.ascii ? duo::ChartGlyphs::Blocks : duo::ChartGlyphs::Hashes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,7 +171,7 @@ int main(int argc, char** argv) {
     case duo::CommandLine::Action::Play:
       return Play(line.options);
     case duo::CommandLine::Action::Stats:
-      return duo::ShowStatistics(stdout, stderr);
+      return duo::ShowStatistics(stdout, stderr, ChartGlyphs(line.options));
     case duo::CommandLine::Action::Fail:
       std::fputs(line.message.c_str(), stderr);
       return line.status;

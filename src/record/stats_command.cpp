@@ -13,7 +13,7 @@
 namespace duo {
 namespace {
 
-int Summary(std::FILE* out, std::FILE* err) {
+int Summary(std::FILE* out, std::FILE* err, ChartGlyphs glyphs) {
   const auto place = HistoryPlaceOfUser();
   if (!place) {
     std::fprintf(err,
@@ -22,7 +22,11 @@ int Summary(std::FILE* out, std::FILE* err) {
     return kFailureStatus;
   }
   StatisticsTally tally;
-  RecordReader reader([&](const RecordEntry& entry) { tally.Add(entry); });
+  OutcomeCounts outcomes;
+  RecordReader reader([&](const RecordEntry& entry) {
+    tally.Add(entry);
+    outcomes.Add(entry);
+  });
   if (auto problem = ReadHistory(place->file, [&](std::string_view text) { reader.Add(text); })) {
     std::fprintf(err, "duo-drop: %s\n", problem->c_str());
     return kFailureStatus;
@@ -31,7 +35,10 @@ int Summary(std::FILE* out, std::FILE* err) {
   if (reader.Skipped() > 0) {
     std::fprintf(err, "duo-drop: %s\n", SkippedLinesText(reader.Skipped()).c_str());
   }
-  const std::string summary = StatisticsText(tally.Statistics());
+  std::string summary = StatisticsText(tally.Statistics());
+  if (const std::string chart = OutcomeChart(outcomes, glyphs); !chart.empty()) {
+    summary += "\n" + chart;
+  }
   errno = 0;
   if (std::fputs(summary.c_str(), out) < 0 || std::fflush(out) != 0) {
     std::fprintf(err, "duo-drop: cannot write the statistics: %s\n",
@@ -43,9 +50,9 @@ int Summary(std::FILE* out, std::FILE* err) {
 
 }  // namespace
 
-int ShowStatistics(std::FILE* out, std::FILE* err) {
+int ShowStatistics(std::FILE* out, std::FILE* err, ChartGlyphs glyphs) {
   try {
-    return Summary(out, err);
+    return Summary(out, err, glyphs);
   } catch (const std::bad_alloc&) {
     std::fputs("duo-drop: out of memory\n", err);
     return kFailureStatus;

@@ -197,7 +197,10 @@ TEST(Record, ADamagedRecordIsReadAroundWithOneWarning) {
             "games: 2 played, 1 won (50 %)\n"
             "winning streak: 0 now, 1 best\n"
             "winnable deals lost: 1 (the last: 3)\n"
-            "last deal played: 3\n");
+            "last deal played: 3\n"
+            "\n"
+            "won           ############################## 1\n"
+            "2 cards left  ############################## 1\n");
   EXPECT_EQ(stats.err, "duo-drop: 2 lines of the record could not be read and were skipped\n");
 
   // A game played on top of the cut line gets a whole line of its own.
@@ -214,7 +217,11 @@ TEST(Record, ADamagedRecordIsReadAroundWithOneWarning) {
             "games: 3 played, 1 won (33 %)\n"
             "winning streak: 0 now, 1 best\n"
             "winnable deals lost: 2 (the last: 10951936, 3)\n"
-            "last deal played: 10951936\n");
+            "last deal played: 10951936\n"
+            "\n"
+            "won            ############################## 1\n"
+            "2 cards left   ############################## 1\n"
+            "over the edge  ############################## 1\n");
   EXPECT_EQ(after.err, stats.err);
 }
 
@@ -236,6 +243,60 @@ TEST(Record, StatsWithNoRecordAndWithAFailedWrite) {
   const Finished full = RunWithoutTerminal({state.Variable()}, {"--stats"}, "/dev/full");
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.err, "duo-drop: cannot write the statistics: No space left on device\n");
+}
+
+// The chart at the end of --stats: bars of block characters where the locale's characters are
+// UTF-8, of '#' under --ascii or in another locale.
+TEST(Record, StatsEndsWithAChartInTheLocalesCharacters) {
+  StateHome state;
+  std::string record;
+  for (const char* outcome : {"won", "won", "8-left", "over-the-edge", "over-the-edge",
+                              "over-the-edge", "over-the-edge", "not-finished"}) {
+    record += std::string("2026-12-20T10:00:00Z\t42\t") + outcome + "\tunwinnable\n";
+  }
+  state.Write(record);
+  const std::string summary =
+      "games: 8 played, 2 won (25 %)\n"
+      "winning streak: 0 now, 2 best\n"
+      "winnable deals lost: 0\n"
+      "last deal played: 42\n"
+      "\n";
+  struct Case {
+    std::vector<std::string> environment;
+    std::vector<std::string> arguments;
+    std::string chart;
+  };
+  const std::string hashes =
+      "won            ############### 2\n"
+      "8 cards left   ######## 1\n"
+      "over the edge  ############################## 4\n";
+  const Case cases[] = {
+      {{"LANG=C.UTF-8"},
+       {"--stats"},
+       "won            \u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588"
+       "\u2588\u2588\u2588 2\n"
+       "8 cards left   \u2588\u2588\u2588\u2588\u2588\u2588\u2588\u258C 1\n"
+       "over the edge  " +
+           [] {
+             std::string bar;
+             for (int i = 0; i < 30; ++i) {
+               bar += "\u2588";
+             }
+             return bar;
+           }() +
+           " 4\n"},
+      {{"LANG=C.UTF-8"}, {"--stats", "--ascii"}, hashes},
+      {{"LANG=C"}, {"--stats"}, hashes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.environment) + testing::PrintToString(c.arguments));
+    std::vector<std::string> environment = c.environment;
+    environment.push_back(state.Variable());
+    const Finished stats = RunWithoutTerminal(environment, c.arguments);
+    EXPECT_EQ(stats.status, 0);
+    EXPECT_EQ(stats.out, summary + c.chart);
+    EXPECT_EQ(stats.err, "");
+  }
 }
 
 // What is not a regular file in the record's place: --stats says so in one line and ends at
@@ -283,7 +344,11 @@ TEST(Record, ALaterVersionsRecordIsReadAsGames) {
             "games: 3 played, 1 won (33 %)\n"
             "winning streak: 0 now, 1 best\n"
             "winnable deals lost: 1 (the last: 3)\n"
-            "last deal played: 4\n");
+            "last deal played: 4\n"
+            "\n"
+            "won            ############################## 1\n"
+            "2 cards left   ############################## 1\n"
+            "over the edge  ############################## 1\n");
   EXPECT_EQ(stats.err, "");
 }
 
