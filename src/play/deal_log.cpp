@@ -36,6 +36,13 @@ std::string DealLine(const DealRecord& record) {
   return notes.empty() ? line : line + " (" + notes + ")";
 }
 
+std::optional<std::string> DayShareLine(const DealRecord& record) {
+  if (!record.dayOfDeal || record.result == DealResult::NotFinished) {
+    return std::nullopt;
+  }
+  return "DUO-DROP " + DayText(*record.dayOfDeal) + ": " + HowItEnded(record);
+}
+
 std::string DealTitle(std::uint32_t deal) {
   return "DUO-DROP - deal " + std::to_string(deal);
 }

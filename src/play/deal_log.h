@@ -34,6 +34,9 @@ using DealLog = std::vector<DealRecord>;
 // date ("the deal of 2027-01-03") and, for a lost deal that some answers would have won, where
 // its win slipped away ("it could have been won: the pair at card 17 was passed"). No line feed.
 std::string DealLine(const DealRecord& record);
+// "DUO-DROP 2027-01-03: won", "DUO-DROP 2027-01-03: lost, 4 cards left": the deal of the day's
+// outcome to share, without its number; nothing for any other game, or one not finished.
+std::optional<std::string> DayShareLine(const DealRecord& record);
 // "DUO-DROP - deal 42", for a title bar.
 std::string DealTitle(std::uint32_t deal);
 

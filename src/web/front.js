@@ -136,7 +136,7 @@ var DuoFront = (function () {
 
   front.arguments = function () {
     if (addressArguments.search === window.location.search) {
-      return addressArguments.found;
+      return addressArguments.found.concat(front.settingArguments);
     }
     var found = [];
     new URLSearchParams(window.location.search).forEach(function (value, name) {
@@ -150,8 +150,10 @@ var DuoFront = (function () {
       }
     });
     addressArguments = { search: window.location.search, found: found };
-    return found;
+    return found.concat(front.settingArguments);
   };
+  // The settings' own arguments, after the address's (run_end.js's `Winnable deals only`).
+  front.settingArguments = [];
 
   front.message = function (text) {
     tell('message', text);

@@ -99,6 +99,13 @@ mergeInto(LibraryManager.library, {
   duo_web_record_copy: function (out, length) {
     stringToUTF8(DuoRecord.read, out, length + 1);
   },
+  duo_web_record_chart: function (chart, chartLength, words, wordsLength) {
+    DuoRunEnd.chart = { text: UTF8ToString(chart, chartLength),
+      words: UTF8ToString(words, wordsLength) };
+  },
+  duo_web_day_share: function (line, length) {
+    DuoRunEnd.share = UTF8ToString(line, length);
+  },
   duo_web_record_statistics: function (text, length, skipped, skippedLength) {
     DuoRecord.statistics = { text: UTF8ToString(text, length),
       skipped: UTF8ToString(skipped, skippedLength) };

@@ -60,7 +60,8 @@ void duo_web_audio_wait();
 void duo_web_audio_wake();
 
 // The address's parameters as command-line arguments (`?deal=N` is `--deal=N`, `?quiet` is
-// `--quiet`, `?no-color` is `--no-color`), in the order given: how many there are, and the
+// `--quiet`, `?no-color` is `--no-color`, and so on), in the order given, then the settings'
+// (`--winnable`): how many there are, and the
 // length in bytes of argument `index`, which duo_web_argument copies (with a terminating NUL)
 // into `out`, of `length` + 1 bytes.
 int duo_web_argument_count();
@@ -84,6 +85,12 @@ void duo_web_record_copy(char* out, int length);
 // prints them, and `skipped` the note on lines that could not be read (none when empty).
 void duo_web_record_statistics(const char* text, int length, const char* skipped,
                                int skippedLength);
+// The chart of the record's outcomes for the end of the run (`chart`, lines as --stats ends
+// with, in block characters; empty with no finished game) and its text alternative (`words`).
+void duo_web_record_chart(const char* chart, int chartLength, const char* words, int wordsLength);
+// The line to share for the deal of the day the run began with ("DUO-DROP 2027-01-03: won"), or
+// empty: given before the program ends.
+void duo_web_day_share(const char* line, int length);
 // Seconds since 1970-01-01T00:00:00Z on the page's clock.
 double duo_web_utc_seconds();
 

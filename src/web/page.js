@@ -392,6 +392,8 @@
     openSettings(false);
     takeFocus();
   }
+  front.settingUsed = used;
+  front.showState = showState;
 
   function setSound(on) {
     showState(soundButton, on);
@@ -561,17 +563,24 @@
     });
   }
 
-  function playAgain() {
-    // A new game from the clock: the deal the address asked for has been played.
-    var parameters = new URLSearchParams(window.location.search);
-    if (parameters.has('deal')) {
-      parameters.delete('deal');
-      var search = parameters.toString();
+  // A new game from the clock: the deal (or the day's deal) the address asked for has been
+  // played. With `daily` true, the day's deal instead.
+  function playAgain(daily) {
+    var before = window.location.search;
+    var parameters = new URLSearchParams(before);
+    parameters.delete('deal');
+    parameters.delete('daily');
+    if (daily === true) {
+      parameters.append('daily', '');
+    }
+    var search = parameters.toString().replace(/(^|&)daily=(?=&|$)/, '$1daily');
+    if ((search ? '?' + search : '') !== before) {
       history.replaceState(null, '', window.location.pathname + (search ? '?' + search : ''));
     }
     takeFocus();
     run();
   }
+  front.playAgain = playAgain;
 
   element('play-again').addEventListener('click', playAgain);
 

@@ -1,10 +1,13 @@
 #include "web/page_options.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "play/deal_choice.h"
 #include "play/deal_log.h"
 #include "web/page.h"
 
@@ -45,9 +48,8 @@ void Tell(const std::string& message) {
   duo_web_message(message.data(), static_cast<int>(message.size()));
 }
 
-}  // namespace
-
-Options PageOptions() {
+// The options of the address, less those refused.
+Options ParsedOptions() {
   std::vector<std::string> arguments = AddressArguments();
   // A value refused is said, and its option left out (every time the address gives it, as a
   // refused deal on the command line leaves no deal); the other options stay.
@@ -69,6 +71,14 @@ Options PageOptions() {
     std::erase_if(arguments,
                   [&](const std::string& argument) { return OptionName(argument) == name; });
   }
+}
+
+}  // namespace
+
+Options PageOptions() {
+  Options options = ParsedOptions();
+  options.today = DayOf(static_cast<std::int64_t>(std::floor(duo_web_utc_seconds())));
+  return options;
 }
 
 }  // namespace duo::web

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "record/outcome_chart.h"
 #include "record/record_line.h"
 #include "record/statistics.h"
 #include "web/page.h"
@@ -41,6 +42,14 @@ void ShowRecordStatistics() {
   const std::string skipped = contents.skipped > 0 ? SkippedLinesText(contents.skipped) : "";
   duo_web_record_statistics(statistics.data(), static_cast<int>(statistics.size()), skipped.data(),
                             static_cast<int>(skipped.size()));
+  OutcomeCounts outcomes;
+  for (const RecordEntry& entry : contents.entries) {
+    outcomes.Add(entry);
+  }
+  const std::string chart = OutcomeChart(outcomes, ChartGlyphs::Blocks);
+  const std::string words = OutcomeChartWords(outcomes);
+  duo_web_record_chart(chart.data(), static_cast<int>(chart.size()), words.data(),
+                       static_cast<int>(words.size()));
 }
 
 }  // namespace duo::web

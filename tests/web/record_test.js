@@ -24,7 +24,7 @@ function nativeStats(text) {
     fs.mkdirSync(path.join(state, 'duo-drop'));
     fs.writeFileSync(path.join(state, 'duo-drop', 'history'), text);
     const result = spawnSync(args.native, ['--stats'],
-      { env: { ...process.env, XDG_STATE_HOME: state }, encoding: 'utf8' });
+      { env: { ...process.env, XDG_STATE_HOME: state, LANG: 'C.UTF-8' }, encoding: 'utf8' });
     assert.strictEqual(result.status, 0, result.stderr);
     return [result.stdout, result.stderr];
   } finally {
@@ -79,17 +79,31 @@ function shownRecord(page) {
   }));
 }
 
-// The page shows what --stats prints for the record stored, each winnable deal lost a link.
+// The page shows what --stats prints for the record stored, each winnable deal lost a link, and
+// its chart with words for screen readers. Returns the statistics above the chart.
 async function checkStatistics(page, text) {
-  const [out, err] = nativeStats(text);
+  const [all, err] = nativeStats(text);
+  const [out, bars] = all.split('\n\n');
   const shown = await shownRecord(page);
   assert.deepStrictEqual(shown.rows, out.trimEnd().split('\n'), 'the statistics of --stats');
+  const chart = await page.$eval('#run-extras', (box) => {
+    const figure = box.querySelector('#outcome-chart');
+    return figure && [figure.getAttribute('role'), figure.getAttribute('aria-label'),
+      figure.textContent];
+  });
+  if (bars) {
+    assert.ok(chart, 'a chart');
+    assert.deepStrictEqual([chart[0], chart[2]], ['img', bars.trimEnd()], 'the chart of --stats');
+    assert.match(chart[1], /^Outcomes: /);
+  } else {
+    assert.strictEqual(chart, null, 'no chart with no game finished');
+  }
   const skipped = err ? [err.replace(/^duo-drop: /, '').trimEnd() + '.'] : [];
   assert.deepStrictEqual(shown.notes, skipped, 'the skipped lines as --stats warns of them');
   const lost = /the last: ([\d, ]+)\)/.exec(out);
   const deals = lost ? lost[1].split(', ') : [];
   assert.deepStrictEqual(shown.links, deals.map((deal) => [deal, `?deal=${deal}`]));
-  return out;
+  return out.trimEnd() + '\n';
 }
 
 function linesOf(text) {
