@@ -22,12 +22,18 @@ std::string DayText(std::int64_t day) {
   const std::int64_t dayOfMonth = dayOfYear - (153 * monthFromMarch + 2) / 5 + 1;
   const std::int64_t month = monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9;
   const std::int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-  const auto twoDigits = [](std::int64_t n) { return (n < 10 ? "0" : "") + std::to_string(n); };
-  std::string yearText = std::to_string(year);
-  if (year >= 0 && yearText.size() < 4) {
-    yearText.insert(0, 4 - yearText.size(), '0');
-  }
-  return yearText + "-" + twoDigits(month) + "-" + twoDigits(dayOfMonth);
+  std::string text;
+  const auto digits = [&text](std::int64_t n, std::size_t width) {
+    const std::string number = std::to_string(n);
+    text.append(n >= 0 && number.size() < width ? width - number.size() : 0, '0');
+    text += number;
+  };
+  digits(year, 4);
+  text += '-';
+  digits(month, 2);
+  text += '-';
+  digits(dayOfMonth, 2);
+  return text;
 }
 
 std::uint32_t DayStart(std::int64_t day) {

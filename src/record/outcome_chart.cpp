@@ -79,13 +79,16 @@ std::string OutcomeChart(const OutcomeCounts& counts, ChartGlyphs glyphs) {
   }
   std::string chart;
   for (const Bar& bar : bars) {
-    chart += bar.label + std::string(widest - bar.label.size() + 2, ' ');
+    chart += bar.label;
+    chart.append(widest - bar.label.size() + 2, ' ');
     if (glyphs == ChartGlyphs::Blocks) {
       chart += Blocks(Length(bar.count, most, kLongestBar * kEighths));
     } else {
-      chart += std::string(static_cast<std::size_t>(Length(bar.count, most, kLongestBar)), '#');
+      chart.append(static_cast<std::size_t>(Length(bar.count, most, kLongestBar)), '#');
     }
-    chart += " " + std::to_string(bar.count) + "\n";
+    chart += ' ';
+    chart += std::to_string(bar.count);
+    chart += '\n';
   }
   return chart;
 }

@@ -77,8 +77,7 @@ int main() {
         console.Flush();
         const std::string lines = PageDealLines(log);
         duo::web::ShowRecordStatistics();
-        const std::string share =
-            log.empty() ? "" : duo::DayShareLine(log.front()).value_or("");
+        const std::string share = log.empty() ? "" : duo::DayShareLine(log.front()).value_or("");
         duo_web_day_share(share.data(), static_cast<int>(share.size()));
         duo_web_program_ended(status, lines.data(), static_cast<int>(lines.size()));
       });

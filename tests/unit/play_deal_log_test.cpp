@@ -34,8 +34,11 @@ TEST(DealLog, LinesNameTheDealAndHowItEnded) {
   EXPECT_EQ(DealLine(daily),
             "deal 4: lost, 4 cards left (the deal of 2027-01-03; it could have been won: the pair "
             "at card 8 was passed)");
+  EXPECT_EQ(DayShareLine(daily), "DUO-DROP 2027-01-03: lost, 4 cards left");
   daily.result = DealResult::NotFinished;
   EXPECT_EQ(DealLine(daily), "deal 4: not finished (the deal of 2027-01-03)");
+  EXPECT_EQ(DayShareLine(daily), std::nullopt) << "a game not finished is not shared";
+  EXPECT_EQ(DayShareLine({.deal = 4, .result = DealResult::Won}), std::nullopt);
   EXPECT_EQ(DealTitle(42), "DUO-DROP - deal 42");
   EXPECT_EQ(DealTitle(16777215), "DUO-DROP - deal 16777215");
 }
