@@ -84,10 +84,9 @@ int PlayPlain(const duo::Options& options) {
   duo::DealLog log;
   RunRecord record(options);
   try {
-    const duo::SessionPorts ports{plain.display(), plain.keyboard(), plain.clock(), [&] {
-                                    return plain.Narrated(duo::OpenSpeakerAtFirstSound(
-                                        plain.clock(), plain.display(), options.quiet));
-                                  }};
+    const duo::SessionPorts ports{
+        plain.display(), plain.keyboard(), plain.clock(),
+        plain.Narrated(duo::DeviceSpeakerMaker(plain.clock(), plain.display()))};
     const int status = duo::RunSession(ports, options, log, record.recorder());
     if (plain.InputEnded()) {
       std::fputs("duo-drop: the input ended before the game did\n", stderr);
@@ -128,10 +127,8 @@ int Play(const duo::Options& options) {
   try {
     terminal.Open();
     // The terminal keeps the audio library's messages off the screen once it is open.
-    const duo::SessionPorts ports{terminal.display(), terminal.keyboard(), terminal.clock(), [&] {
-                                    return duo::OpenSpeakerAtFirstSound(
-                                        terminal.clock(), terminal.display(), options.quiet);
-                                  }};
+    const duo::SessionPorts ports{terminal.display(), terminal.keyboard(), terminal.clock(),
+                                  duo::DeviceSpeakerMaker(terminal.clock(), terminal.display())};
     const int status = duo::RunSession(ports, options, log, record.recorder(),
                                        [&](duo::Console&, int) { terminal.Close(); });
     const int written = WriteDealLines(log, status);
