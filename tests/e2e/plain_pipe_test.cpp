@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/game_scripts.h"
 #include "support/plain_rig.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
@@ -23,14 +24,7 @@ constexpr auto kDeadline = std::chrono::seconds(30);
 
 // Deal 7 with every even pair taken, a claim refused and a line refused on the way: one longer
 // than the console takes, its keys beyond refused as typed ones are.
-const std::vector<std::string> kDealSeven = {"y", "y", "7", "2", std::string(300, 'x'),
-                                             "2", "",  "",  "",  "",
-                                             "6", "5", "4", "",  "",
-                                             "5", "4", "3", "",  "3",
-                                             "",  "",  "4", "3", "2",
-                                             "2", "",  "3", "",  "",
-                                             "",  "5", "",  "",  "",
-                                             "7", "",  "",  "",  "n"};
+const std::vector<std::string> kDealSeven = test::DealSevenAnswers(std::string(300, 'x'));
 
 std::string Joined(const std::vector<std::string>& lines, std::size_t count) {
   std::string text;

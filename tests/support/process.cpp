@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,6 +95,7 @@ void Connect(const Stream& stream, int target, int pipeEnd) {
       close(target);
       return;
     case Stream::Kind::Pipe:
+    case Stream::Kind::BrokenPipe:
       dup2(pipeEnd, target);
       return;
     case Stream::Kind::Null:
@@ -117,7 +119,8 @@ ExecWords::ExecWords(const Command& command) : words(command.argv), settings(Env
   envp = Pointers(settings);
 }
 
-void ExecWords::Exec() {
+void ExecWords::Exec(bool pipeSignalIgnored) {
+  signal(SIGPIPE, pipeSignalIgnored ? SIG_IGN : SIG_DFL);
   execvpe(argv[0], argv.data(), envp.data());
   std::perror(argv[0]);
   _exit(127);
@@ -128,13 +131,16 @@ Process::Process(const Start& start) {
   Pipe in;
   Pipe out;
   Pipe err;
-  if (start.in.kind == Stream::Kind::Pipe) {
+  const auto piped = [](const Stream& stream) {
+    return stream.kind == Stream::Kind::Pipe || stream.kind == Stream::Kind::BrokenPipe;
+  };
+  if (piped(start.in)) {
     in = MakePipe();
   }
-  if (start.out.kind == Stream::Kind::Pipe) {
+  if (piped(start.out)) {
     out = MakePipe();
   }
-  if (start.err.kind == Stream::Kind::Pipe) {
+  if (piped(start.err)) {
     err = MakePipe();
   }
   pid_ = fork();
@@ -148,11 +154,17 @@ Process::Process(const Start& start) {
     Connect(start.in, STDIN_FILENO, in.read);
     Connect(start.out, STDOUT_FILENO, out.write);
     Connect(start.err, STDERR_FILENO, err.write);
-    exec.Exec();
+    exec.Exec(start.pipeSignalIgnored);
   }
   CloseFd(in.read);
   CloseFd(out.write);
   CloseFd(err.write);
+  if (start.out.kind == Stream::Kind::BrokenPipe) {
+    CloseFd(out.read);
+  }
+  if (start.err.kind == Stream::Kind::BrokenPipe) {
+    CloseFd(err.read);
+  }
   in_ = in.write;
   outFd_ = out.read;
   errFd_ = err.read;
@@ -252,19 +264,33 @@ void Process::ReadToEnd(double seconds) {
   }
 }
 
-std::optional<int> Process::Wait(double seconds) {
+std::optional<int> Process::Wait(double seconds, rusage* usage) {
   const auto deadline = After(seconds);
+  // The program's end is waited on as it comes (a pidfd), not found by looking again and again,
+  // so that a benchmark's times are the program's own.
+  const int ended = reaped_ ? -1 : static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
   while (!reaped_) {
     int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+    if (wait4(pid_, &status, WNOHANG, usage) == pid_) {
       reaped_ = true;
       status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       break;
     }
     if (Clock::now() >= deadline) {
-      return std::nullopt;
+      break;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (ended >= 0) {
+      pollfd watched{ended, POLLIN, 0};
+      poll(&watched, 1, MillisecondsLeft(deadline));
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  if (ended >= 0) {
+    close(ended);
+  }
+  if (!reaped_) {
+    return std::nullopt;
   }
   return status_;
 }

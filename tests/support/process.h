@@ -5,6 +5,7 @@
 // support/pty_process.h, the one place the tests fork and exec. Every wait has a bound, and a
 // program still running when its Process goes is killed and reaped.
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <optional>
@@ -28,8 +29,9 @@ struct Command {
 // argv and envp as exec takes them, made before the fork: the child only execs.
 struct ExecWords {
   explicit ExecWords(const Command& command);
-  // Execs, or says why on stderr and ends the child with status 127.
-  [[noreturn]] void Exec();
+  // Execs, or says why on stderr and ends the child with status 127. The program takes SIGPIPE
+  // as programs do, whatever this process does with it, unless `pipeSignalIgnored`.
+  [[noreturn]] void Exec(bool pipeSignalIgnored = false);
 
   std::vector<std::string> words;
   std::vector<std::string> settings;
@@ -39,7 +41,8 @@ struct ExecWords {
 
 // Where one of the program's standard streams goes.
 struct Stream {
-  enum class Kind { Null, Pipe, Inherit, Closed, File };
+  // BrokenPipe: a pipe nobody reads, as for a reader that has gone.
+  enum class Kind { Null, Pipe, Inherit, Closed, File, BrokenPipe };
   Kind kind = Kind::Null;
   std::string path;  // File: read for standard input; else written, made or emptied first
 };
@@ -47,6 +50,7 @@ inline const Stream kNull{Stream::Kind::Null, {}};
 inline const Stream kPipe{Stream::Kind::Pipe, {}};
 inline const Stream kInherit{Stream::Kind::Inherit, {}};
 inline const Stream kClosed{Stream::Kind::Closed, {}};
+inline const Stream kBrokenPipe{Stream::Kind::BrokenPipe, {}};
 inline Stream FileStream(std::string path) {
   return {Stream::Kind::File, std::move(path)};
 }
@@ -58,6 +62,7 @@ class Process {
     Stream in = kNull;
     Stream out = kPipe;
     Stream err = kPipe;
+    bool pipeSignalIgnored = false;  // the program starts with SIGPIPE ignored
   };
 
   // Throws std::runtime_error when no process or pipe can be had. Other descriptors of this
@@ -86,8 +91,9 @@ class Process {
   const std::string& Output() const { return out_; }
   const std::string& Errors() const { return err_; }
 
-  // The exit status (128 + N for a signal N) once the program has ended, within `seconds`.
-  std::optional<int> Wait(double seconds);
+  // The exit status (128 + N for a signal N) once the program has ended, within `seconds`;
+  // `usage`, when given, gets the resources it used (for the benchmarks).
+  std::optional<int> Wait(double seconds, rusage* usage = nullptr);
   void Signal(int signal) const;
   // Sends `signal` and reaps the program, waiting at most `seconds` before killing it.
   void Stop(int signal, double seconds = 10);
