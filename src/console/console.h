@@ -1,5 +1,9 @@
 #pragma once
 
+// The Console: the game's 25 x 80 text screen, its keyboard and its speaker, with every rule of
+// writing, reading a reply and timing tones; it reaches the world only through the ports of
+// console/ports.h, and takes the run's settings of sound and pace (console/settings.h).
+
 #include <cstdint>
 #include <limits>
 #include <string>
