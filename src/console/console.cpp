@@ -94,7 +94,7 @@ void Console::PlayTone(int frequency, float ticks) {
     seriesStart_ = start;
     seriesTicks_ = length;
   }
-  toneEnd_ = seriesStart_ + seriesTicks_ * kTickSeconds;
+  toneEnd_ = seriesStart_ + seriesTicks_ * settings_.tickSeconds;
   speaker_.Start(Tone{frequency, start, toneEnd_});
 }
 

@@ -19,8 +19,8 @@ namespace duo {
 
 enum class EndLine : bool { No, Yes };
 
-// Length of one clock tick, the unit of tone durations.
-inline constexpr double kTickSeconds = 1.0 / 18.2;
+// Length of one clock tick, the unit of tone durations, unless the settings say otherwise.
+inline constexpr double kTickSeconds = Settings{}.tickSeconds;
 // How long one Beep holds the program unless the settings say otherwise.
 inline constexpr double kBeepSeconds = Settings{}.beepSeconds;
 // The longest line AskText and AskNumber take.
@@ -30,7 +30,7 @@ inline constexpr int kMaxLineLength = 255;
 // writing, reading and tone timing live here; the ports only show, deliver and sound.
 class Console {
  public:
-  // The settings' beep hold times every Beep.
+  // The settings' tick and beep hold time every tone and Beep.
   Console(Display& display, Keyboard& keyboard, Speaker& speaker, const Settings& settings = {});
 
   void ClearScreen();

@@ -14,6 +14,8 @@ namespace duo {
 
 struct Settings {
   bool quiet = false;  // no tones and no bell; the timing stays
+  // Length of one clock tick, the unit of tone durations.
+  double tickSeconds = 1.0 / 18.2;
   // How long one Beep holds the program, so that beeps in a row are heard apart.
   double beepSeconds = 0.25;
   // How long the bell rings on a speaker that renders its own samples: shorter than the hold,
