@@ -1,11 +1,8 @@
 #include "support/pulse_server.h"
 #include "support/temp_dir.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
