@@ -114,7 +114,8 @@ class Process {
 };
 
 // A program run to its end within `seconds` (killed then), with `input` on standard input
-// when given (else /dev/null): its status (none when it had to be killed) and its outputs.
+// when given (else as `start` says): its status (none when it had to be killed) and its outputs.
+// The input is written whole before anything is read, so it must fit in a pipe (64 KiB).
 struct Finished {
   std::optional<int> status;
   std::string out;
