@@ -6,22 +6,19 @@
 // CPU time is the front's work (start-up, the narrator, the reads and writes); wall time against
 // the waits the game itself asks for (its tones' and beeps' timing, kept under --quiet) shows
 // what the front adds on top of them. The output is checked against the fakes' first.
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "figure.h"
 #include "monotonic.h"
+#include "support/game_scripts.h"
 #include "support/plain_rig.h"
-
-extern char** environ;
+#include "support/process.h"
 
 namespace {
 
@@ -31,19 +28,11 @@ using duo::bench::PrintFigure;
 
 constexpr int kRuns = 3;
 constexpr std::uint32_t kDeal = 7;
+constexpr double kSeconds = 120;  // the longest a run may take
 
-// Deal 7, every even pair taken, a claim refused and a line refused on the way (as the pipe's
-// end-to-end test plays it).
-const char* const kAnswers[] = {"y", "y", "7", "2", "x", "2", "", "",  "",  "",  "6", "5", "4", "",
-                                "",  "5", "4", "3", "",  "3", "", "",  "4", "3", "2", "2", "",  "3",
-                                "",  "",  "",  "5", "",  "",  "", "7", "",  "",  "",  "n"};
-
+// Deal 7 as the pipe's end-to-end test plays it.
 std::string Script() {
-  std::string script;
-  for (const char* answer : kAnswers) {
-    script += std::string(answer) + "\n";
-  }
-  return script;
+  return duo::test::TypedAnswers(duo::test::DealSevenAnswers());
 }
 
 std::string Expected() {
@@ -74,49 +63,24 @@ struct Run {
 // The program with the whole script on its standard input (a pipe holds it all) and its output
 // read to the end.
 Run RunProgram(const std::string& program, const std::string& script, const std::string& want) {
-  int in[2], out[2];
-  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
-    return {};
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::string deal = std::to_string(kDeal);
-  std::vector<char*> argv = {const_cast<char*>(program.c_str()),
-                             const_cast<char*>("--plain"),
-                             const_cast<char*>("--quiet"),
-                             const_cast<char*>("--no-record"),
-                             const_cast<char*>("--deal"),
-                             deal.data(),
-                             nullptr};
   const double start = duo::bench::MonotonicSeconds();
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(in[0]);
-  close(out[1]);
-  if (spawned != 0) {
-    close(in[1]);
-    close(out[0]);
+  std::optional<duo::test::Process> process;
+  try {
+    process.emplace(
+        duo::test::Process::Start{.command = {.argv = {program, "--plain", "--quiet", "--no-record",
+                                                       "--deal", std::to_string(kDeal)}},
+                                  .in = duo::test::kPipe,
+                                  .err = duo::test::kNull});
+  } catch (const std::exception&) {
     return {};
   }
-  const bool written =
-      write(in[1], script.data(), script.size()) == static_cast<ssize_t>(script.size());
-  close(in[1]);
-  std::string got;
-  char bytes[4096];
-  ssize_t n = 0;
-  while ((n = read(out[0], bytes, sizeof bytes)) > 0) {
-    got.append(bytes, static_cast<std::size_t>(n));
-  }
-  close(out[0]);
-  int status = 0;
+  const bool written = process->Write(script);
+  process->CloseInput();
+  process->ReadToEnd(kSeconds);
   rusage usage{};
-  wait4(pid, &status, 0, &usage);
+  const std::optional<int> status = process->Wait(kSeconds, &usage);
   const double wall = duo::bench::MonotonicSeconds() - start;
-  const bool ok = written && WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == want;
+  const bool ok = written && status == 0 && process->Output() == want;
   return {ok, wall, CpuSeconds(usage)};
 }
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "e2e/pty_process.h"
+#include "support/pty_process.h"
 
 namespace duo::bench {
 
@@ -52,7 +52,7 @@ class PtySession {
   bool ReadSome(double timeoutSeconds);
   void AddPlain(char c);
 
-  e2e::PtyProcess process_;
+  test::PtyProcess process_;
   bool ended_ = false;
   std::size_t bytesRead_ = 0;
   std::string output_;

@@ -20,6 +20,7 @@
 #include "figure.h"
 #include "monotonic.h"
 #include "record/record_line.h"
+#include "support/process.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ using duo::bench::Figure;
 using duo::bench::PrintFigure;
 
 constexpr int kLines = 1'000'000;
-constexpr int kRuns = 3;  // each figure the median of three
+constexpr int kRuns = 3;                 // each figure the median of three
+constexpr double kLongestSeconds = 600;  // a run that takes longer is killed
 
 // The same figures as --stats, in the same words: the reference a user would write.
 constexpr const char* kAwkSummary = R"AWK(
@@ -70,29 +72,15 @@ struct Run {
 Run Measure(const std::vector<std::string>& argv, const std::string& stateHome,
             const std::string& outFile) {
   const double start = duo::bench::MonotonicSeconds();
-  const pid_t child = fork();
-  if (child == 0) {
-    setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
-    const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, STDIN_FILENO);
-    dup2(out, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
-    std::vector<char*> args;
-    for (const std::string& a : argv) {
-      args.push_back(const_cast<char*>(a.c_str()));
-    }
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
+  duo::test::Process process(
+      {.command = {.argv = argv, .environment = {"XDG_STATE_HOME=" + stateHome}},
+       .out = duo::test::FileStream(outFile),
+       .err = duo::test::kNull});
   Run run;
-  int status = 0;
   rusage usage{};
-  wait4(child, &status, 0, &usage);
+  run.status = process.Wait(kLongestSeconds, &usage).value_or(-1);
   run.seconds = duo::bench::MonotonicSeconds() - start;
   run.peakKb = usage.ru_maxrss;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   std::ifstream in(outFile);
   std::ostringstream text;
   text << in.rdbuf();

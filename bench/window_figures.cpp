@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -31,6 +32,7 @@
 #include "raster/canvas.h"
 #include "raster/placement.h"
 #include "sdl_module/module_loader.h"
+#include "support/process.h"
 #include "window/window_device.h"
 #include "window/window_loop.h"
 
@@ -120,23 +122,16 @@ void FrameFigures() {
   }
 }
 
-pid_t Start(const std::vector<std::string>& command) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, STDIN_FILENO);
-    dup2(null, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
-    std::vector<char*> argv;
-    for (const std::string& a : command) {
-      argv.push_back(const_cast<char*>(a.c_str()));
-    }
-    argv.push_back(nullptr);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
+// The program with its standard streams on /dev/null and no sound device.
+std::unique_ptr<duo::test::Process> Start(const std::vector<std::string>& command) {
+  return std::make_unique<duo::test::Process>(duo::test::Process::Start{
+      .command = {.argv = command, .environment = {"SDL_AUDIODRIVER=dummy"}},
+      .out = duo::test::kNull,
+      .err = duo::test::kNull});
+}
+
+void Stop(duo::test::Process& process) {
+  process.Stop(SIGTERM);
 }
 
 void Stop(pid_t pid) {
@@ -254,22 +249,22 @@ void ProgramFigures(const std::string& program) {
     PrintFigure({"Window CPU and key latency: not measured (no X display)", 0, 1, "-", "-"});
     return;
   }
-  const pid_t game = Start({program, "--window"});
+  const auto game = Start({program, "--window"});
   const std::optional<Window> window = FindWindow(x, "DUO-DROP", 10);
   if (!window) {
     PrintFigure({"Window CPU and key latency: not reached (no window)", 0, 1, "-", "-"});
-    Stop(game);
+    Stop(*game);
     return;
   }
   std::this_thread::sleep_for(std::chrono::seconds(1));  // the title prompt is up and still
-  const double cpu = duo::bench::TreeCpuSeconds(game);
+  const double cpu = duo::bench::TreeCpuSeconds(game->Pid());
   const double start = MonotonicSeconds();
   std::this_thread::sleep_for(std::chrono::duration<double>(kIdleSeconds));
   PrintFigure({"CPU / wall, 5 s at the title prompt in a window (the cursor blinking)",
-               duo::bench::TreeCpuSeconds(game) - cpu, MonotonicSeconds() - start, "s",
+               duo::bench::TreeCpuSeconds(game->Pid()) - cpu, MonotonicSeconds() - start, "s",
                "~0 but the blink"});
   const double measured = KeyToPixels(x, *window);
-  Stop(game);
+  Stop(*game);
 
   const pid_t minimal = fork();
   if (minimal == 0) {
@@ -323,13 +318,13 @@ std::optional<Idle> GameIdle(Display* x, const std::string& program, const char*
   if (renderer != nullptr) {
     setenv("SDL_RENDER_DRIVER", renderer, 1);
   }
-  const pid_t game = Start({program, "--window"});
+  const auto game = Start({program, "--window"});
   unsetenv("SDL_RENDER_DRIVER");
   std::optional<Idle> idle;
   if (FindWindow(x, "DUO-DROP", 10)) {
-    idle = MeasureIdle(game);
+    idle = MeasureIdle(game->Pid());
   }
-  Stop(game);
+  Stop(*game);
   return idle;
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -63,6 +64,33 @@ class RunRecord {
   std::optional<duo::HistoryRecorder> recorder_;
 };
 
+// What a native front plays: it makes its ports and plays the session on them, every game into
+// `log` and to `recorder` (null with --no-record), and returns the run's status.
+using FrontPlay = std::function<int(duo::DealLog& log, duo::GameRecorder* recorder)>;
+
+// The one run of every native front, around what the front plays: the deal lines once the
+// front is done, then the record closed. A failure is said on stderr after `onFailure` (the
+// front giving its device back), and the game it cut short is kept as not finished.
+int RunFront(const duo::Options& options, const FrontPlay& play,
+             const std::function<void()>& onFailure = {}) {
+  duo::DealLog log;
+  RunRecord record(options);
+  int status = duo::kSuccessStatus;
+  try {
+    status = play(log, record.recorder());
+  } catch (const std::exception& error) {
+    if (onFailure) {
+      onFailure();
+    }
+    std::fprintf(stderr, "duo-drop: %s\n", error.what());
+    record.Close(log);
+    return duo::kFailureStatus;
+  }
+  const int written = WriteDealLines(log, status);
+  record.Close(log);
+  return written;
+}
+
 // The window is the SDL module's, loaded only here, so a game in the terminal never loads SDL
 // before its first sound. A window tried for want of a terminal that does not open leaves the
 // terminal's `refusal` as the answer.
@@ -72,39 +100,39 @@ int PlayWindowed(const duo::Options& options, const std::optional<std::string>& 
     std::fprintf(stderr, "duo-drop: cannot open a window: %s was not found\n", duo::kSdlModuleFile);
     return duo::kFailureStatus;
   }
-  duo::DealLog log;
-  RunRecord record(options);
-  const int status =
-      duo::PlayInWindow(*module, options, log, record.recorder(), refusal.value_or(""));
-  const int written = WriteDealLines(log, status);
-  record.Close(log);
-  return written;
+  return RunFront(options, [&](duo::DealLog& log, duo::GameRecorder* recorder) {
+    return duo::PlayInWindow(*module, options, log, recorder, refusal.value_or(""));
+  });
 }
 
 // The plain front on standard input and output. Input that ends before the run does is said on
-// stderr; the game it cut short is kept as not finished, and the status is the terminal's when
-// its input ends.
+// stderr; the status is the terminal's when its input ends.
 int PlayPlain(const duo::Options& options) {
   duo::PlainFront plain(STDIN_FILENO, STDOUT_FILENO);
-  duo::DealLog log;
-  RunRecord record(options);
-  try {
-    const duo::SessionPorts ports{plain.display(), plain.keyboard(), plain.clock(), [&] {
-                                    return plain.Narrated(duo::OpenSpeakerAtFirstSound(
-                                        plain.clock(), plain.display(), options.quiet));
-                                  }};
-    const int status = duo::RunSession(ports, options, log, record.recorder());
+  return RunFront(options, [&](duo::DealLog& log, duo::GameRecorder* recorder) {
+    const duo::SessionPorts ports{
+        plain.display(), plain.keyboard(), plain.clock(),
+        plain.Narrated(duo::DeviceSpeakerMaker(plain.clock(), plain.display()))};
+    const int status = duo::RunSession(ports, options, log, recorder);
     if (plain.InputEnded()) {
       std::fputs("duo-drop: the input ended before the game did\n", stderr);
     }
-    const int written = WriteDealLines(log, status);
-    record.Close(log);
-    return written;
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "duo-drop: %s\n", error.what());
-    record.Close(log);
-    return duo::kFailureStatus;
-  }
+    return status;
+  });
+}
+
+// The terminal front, given back to the shell before the deal lines are written.
+int PlayInTerminal(const duo::Options& options) {
+  duo::Terminal terminal(options);
+  const auto play = [&](duo::DealLog& log, duo::GameRecorder* recorder) {
+    terminal.Open();
+    // The terminal keeps the audio library's messages off the screen once it is open.
+    const duo::SessionPorts ports{terminal.display(), terminal.keyboard(), terminal.clock(),
+                                  duo::DeviceSpeakerMaker(terminal.clock(), terminal.display())};
+    return duo::RunSession(ports, options, log, recorder,
+                           [&](duo::Console&, int) { terminal.Close(); });
+  };
+  return RunFront(options, play, [&] { terminal.Close(); });
 }
 
 int Play(const duo::Options& options) {
@@ -127,28 +155,7 @@ int Play(const duo::Options& options) {
   if (choice.front == duo::Front::Plain) {
     return PlayPlain(options);
   }
-  duo::Terminal terminal(options);
-  duo::DealLog log;
-  RunRecord record(options);
-  try {
-    terminal.Open();
-    // The terminal keeps the audio library's messages off the screen once it is open.
-    const duo::SessionPorts ports{terminal.display(), terminal.keyboard(), terminal.clock(), [&] {
-                                    return duo::OpenSpeakerAtFirstSound(
-                                        terminal.clock(), terminal.display(), options.quiet);
-                                  }};
-    const int status = duo::RunSession(ports, options, log, record.recorder(),
-                                       [&](duo::Console&, int) { terminal.Close(); });
-    const int written = WriteDealLines(log, status);
-    record.Close(log);
-    return written;
-  } catch (const std::exception& error) {
-    terminal.Close();
-    std::fprintf(stderr, "duo-drop: %s\n", error.what());
-    // The game it cut short is kept as not finished.
-    record.Close(log);
-    return duo::kFailureStatus;
-  }
+  return PlayInTerminal(options);
 }
 
 // The chart's bars in block characters where the locale's characters are UTF-8 and --ascii is

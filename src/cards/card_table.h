@@ -1,5 +1,8 @@
 #pragma once
 
+// The 52 cards as the game knows them: each card's record (name, rank, suit, ink, value), read
+// by number, and what the deal needs of a playable one.
+
 #include <array>
 #include <optional>
 #include <string>

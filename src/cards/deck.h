@@ -1,5 +1,8 @@
 #pragma once
 
+// The deck of one game: the order its 52 cards come up in, and the shuffle that makes it from a
+// deal number.
+
 #include <array>
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The rank letters, read afresh from their list before every game.
+
 #include <array>
 #include <cstddef>
 #include <string>

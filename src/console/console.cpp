@@ -8,8 +8,8 @@
 
 namespace duo {
 
-Console::Console(Display& display, Keyboard& keyboard, Speaker& speaker)
-    : display_(display), keyboard_(keyboard), speaker_(speaker) {}
+Console::Console(Display& display, Keyboard& keyboard, Speaker& speaker, const Settings& settings)
+    : display_(display), keyboard_(keyboard), speaker_(speaker), settings_(settings) {}
 
 void Console::ClearScreen() {
   screen_.cells.fill(Cell{' ', foreground_, background_});
@@ -78,7 +78,7 @@ void Console::Beep() {
   WaitForTones();
   double start = speaker_.Now();
   speaker_.Bell();
-  speaker_.WaitUntil(start + kBeepSeconds);
+  speaker_.WaitUntil(start + settings_.beepSeconds);
 }
 
 void Console::PlayTone(int frequency, float ticks) {
@@ -94,7 +94,7 @@ void Console::PlayTone(int frequency, float ticks) {
     seriesStart_ = start;
     seriesTicks_ = length;
   }
-  toneEnd_ = seriesStart_ + seriesTicks_ * kTickSeconds;
+  toneEnd_ = seriesStart_ + seriesTicks_ * settings_.tickSeconds;
   speaker_.Start(Tone{frequency, start, toneEnd_});
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+// The Console: the game's 25 x 80 text screen, its keyboard and its speaker, with every rule of
+// writing, reading a reply and timing tones; it reaches the world only through the ports of
+// console/ports.h, and takes the run's settings of sound and pace (console/settings.h).
+
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -9,15 +13,16 @@
 
 #include "console/ports.h"
 #include "console/screen.h"
+#include "console/settings.h"
 
 namespace duo {
 
 enum class EndLine : bool { No, Yes };
 
-// Length of one clock tick, the unit of tone durations.
-inline constexpr double kTickSeconds = 1.0 / 18.2;
-// How long one Beep holds the program, so that five in a row are heard apart.
-inline constexpr double kBeepSeconds = 0.25;
+// Length of one clock tick, the unit of tone durations, unless the settings say otherwise.
+inline constexpr double kTickSeconds = Settings{}.tickSeconds;
+// How long one Beep holds the program unless the settings say otherwise.
+inline constexpr double kBeepSeconds = Settings{}.beepSeconds;
 // The longest line AskText and AskNumber take.
 inline constexpr int kMaxLineLength = 255;
 
@@ -25,7 +30,8 @@ inline constexpr int kMaxLineLength = 255;
 // writing, reading and tone timing live here; the ports only show, deliver and sound.
 class Console {
  public:
-  Console(Display& display, Keyboard& keyboard, Speaker& speaker);
+  // The settings' tick and beep hold time every tone and Beep.
+  Console(Display& display, Keyboard& keyboard, Speaker& speaker, const Settings& settings = {});
 
   void ClearScreen();
   void MoveCursor(int row, int column);
@@ -62,6 +68,7 @@ class Console {
   Display& display_;
   Keyboard& keyboard_;
   Speaker& speaker_;
+  Settings settings_;
   Screen screen_;
   std::uint8_t foreground_ = 7;
   std::uint8_t background_ = 0;

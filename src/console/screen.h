@@ -1,5 +1,8 @@
 #pragma once
 
+// The text screen the game writes: 25 rows of 80 cells, each a code page 437 character in its
+// colours, and the cursor. Every front shows this model.
+
 #include <array>
 #include <cstdint>
 

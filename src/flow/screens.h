@@ -1,5 +1,8 @@
 #pragma once
 
+// The program's own screens around the games: the title, the instructions and the questions
+// asked between games, in the game's words.
+
 #include <string>
 #include <string_view>
 

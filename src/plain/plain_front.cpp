@@ -48,8 +48,10 @@ Display& PlainFront::display() {
 Keyboard& PlainFront::keyboard() {
   return parts_->keyboard;
 }
-std::unique_ptr<Speaker> PlainFront::Narrated(std::unique_ptr<Speaker> speaker) {
-  return std::make_unique<narrator::NarratedSpeaker>(std::move(speaker), parts_->narrator);
+SpeakerMaker PlainFront::Narrated(SpeakerMaker maker) {
+  return [this, maker = std::move(maker)](const Settings& settings) -> std::unique_ptr<Speaker> {
+    return std::make_unique<narrator::NarratedSpeaker>(maker(settings), parts_->narrator);
+  };
 }
 bool PlainFront::InputEnded() const {
   return parts_->keys.Ended();

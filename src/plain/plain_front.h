@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "console/ports.h"
+#include "console/settings.h"
 
 namespace duo {
 
@@ -22,8 +23,8 @@ class PlainFront {
   Clock& clock();
   Display& display();
   Keyboard& keyboard();
-  // `speaker` as the game is to use it, the narrator told of every bell.
-  std::unique_ptr<Speaker> Narrated(std::unique_ptr<Speaker> speaker);
+  // The speakers of `maker` as the game is to use them, the narrator told of every bell.
+  SpeakerMaker Narrated(SpeakerMaker maker);
   // Whether the input ended before the program did.
   bool InputEnded() const;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// One game from its shuffle to its outcome: the cards dealt one by one onto the table's row.
+
 #include <optional>
 
 #include "play/game.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// The run's log of deals: each game's deal number and result, and the words they are shown in
+// (the deal lines, "deal N: ...", and the deal's title).
+
 #include <bitset>
 #include <cstdint>
 #include <optional>

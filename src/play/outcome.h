@@ -1,5 +1,8 @@
 #pragma once
 
+// How a game ends: the outcome after the last playable card or a card over the edge, shown on
+// the screen with its sound.
+
 #include "play/game.h"
 
 namespace duo {

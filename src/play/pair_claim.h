@@ -1,5 +1,8 @@
 #pragma once
 
+// The pair question after each card: the player's claim of an even pair, checked, and the
+// refusals with their beeps.
+
 #include <string_view>
 
 #include "play/game.h"

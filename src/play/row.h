@@ -1,5 +1,7 @@
 #pragma once
 
+// The table's row of eight card places, and the game's rounding of its numbers to places.
+
 #include <array>
 #include <cmath>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// Whether a deal can be won: its playable cards' values from the game's own shuffle, and the
+// exact search over every answer.
+
 #include <array>
 #include <cstdint>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The character set's glyphs for drawing cells as pixels, made at build time.
+
 #include <array>
 #include <cstdint>
 

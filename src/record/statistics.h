@@ -1,5 +1,8 @@
 #pragma once
 
+// The statistics of the record of games (played, won, streaks, winnable deals lost) and the
+// words --stats says them in.
+
 #include <cstdint>
 #include <optional>
 #include <string>

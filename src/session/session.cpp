@@ -14,10 +14,17 @@ DealPlan PlanOf(const Options& options) {
 
 }  // namespace
 
+Settings SettingsOf(const Options& options) {
+  Settings settings;
+  settings.quiet = options.quiet;
+  return settings;
+}
+
 int RunSession(const SessionPorts& ports, const Options& options, DealLog& log,
                GameRecorder* recorder, const SessionClosing& closing) {
-  const std::unique_ptr<Speaker> speaker = ports.makeSpeaker();
-  Console console(ports.display, ports.keyboard, *speaker);
+  const Settings settings = SettingsOf(options);
+  const std::unique_ptr<Speaker> speaker = ports.makeSpeaker(settings);
+  Console console(ports.display, ports.keyboard, *speaker, settings);
   int status = kSuccessStatus;
   try {
     status = RunProgram(console, ports.clock, PlanOf(options), log, recorder);

@@ -8,9 +8,12 @@
 //
 // The interface, kept stable for every front:
 //   SessionPorts{display, keyboard, clock, makeSpeaker}: the ports, which must outlive the call;
-//     makeSpeaker is called once, before the run begins, and its speaker lives until the call
-//     returns (a front whose device is slow to open gives a DeferredSpeaker, sound/).
+//     makeSpeaker is called once, before the run begins, with the run's settings, and its
+//     speaker lives until the call returns (a front whose device is slow to open gives a
+//     DeferredSpeaker, sound/).
 //   RunSession(ports, options, log, recorder, closing):
+//     - makes the run's settings from the options once (SettingsOf) and hands them to
+//       makeSpeaker and the Console: no front reads a setting of sound or pace itself;
 //     - plays with options.deal as the first deal (or, with options.daily, the deal of the day
 //       options.today), the others winnable ones with options.winnable; every game goes into `log`,
 //       and to `recorder` (may be null) as its outcome is decided;
@@ -28,12 +31,11 @@
 #include "cli/options.h"
 #include "console/console.h"
 #include "console/ports.h"
+#include "console/settings.h"
 #include "play/deal_log.h"
 #include "play/recorder.h"
 
 namespace duo {
-
-using SpeakerMaker = std::function<std::unique_ptr<Speaker>()>;
 
 struct SessionPorts {
   Display& display;
@@ -44,6 +46,9 @@ struct SessionPorts {
 
 // Called with the Console and the run's status once the run is over and the tone stopped.
 using SessionClosing = std::function<void(Console& console, int status)>;
+
+// The settings of sound and pace that the options give.
+Settings SettingsOf(const Options& options);
 
 int RunSession(const SessionPorts& ports, const Options& options, DealLog& log,
                GameRecorder* recorder, const SessionClosing& closing = {});

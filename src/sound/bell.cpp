@@ -4,7 +4,7 @@
 
 namespace duo {
 
-void RingBell(ToneRenderer& renderer, std::int64_t& bellEnd) {
+void RingBell(ToneRenderer& renderer, std::int64_t& bellEnd, double seconds) {
   std::int64_t start = renderer.Position();
   if (JoinsLastBell(start, bellEnd)) {
     return;
@@ -12,7 +12,7 @@ void RingBell(ToneRenderer& renderer, std::int64_t& bellEnd) {
   if (!renderer.Queued().empty()) {
     start = std::max(start, renderer.Queued().back().end);
   }
-  bellEnd = start + SampleAt(kBellSeconds, renderer.Rate());
+  bellEnd = start + SampleAt(seconds, renderer.Rate());
   renderer.Add({kBellFrequency, start, bellEnd});
 }
 

@@ -230,7 +230,7 @@ void DeviceSpeaker::Bell() {
     }
     return;
   }
-  keeper_->feed.Bell();
+  keeper_->feed.Bell(keeper_->timing.bellSeconds);
   Wake();
 }
 

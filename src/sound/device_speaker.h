@@ -5,6 +5,7 @@
 
 #include "console/ports.h"
 #include "sound/audio_device.h"
+#include "sound/bell.h"
 
 namespace duo {
 
@@ -17,8 +18,9 @@ class DeviceSpeaker : public Speaker {
  public:
   enum class State { Closed, Opening, Open, Failed };
   struct Timing {
-    double openSeconds = 1.0;  // the deadline of an open
-    double idleSeconds = 1.0;  // the silence after which the device is closed
+    double openSeconds = 1.0;           // the deadline of an open
+    double idleSeconds = 1.0;           // the silence after which the device is closed
+    double bellSeconds = kBellSeconds;  // how long the device's bell rings
   };
 
   // `bell` (may be null) rings when there is no device.

@@ -66,7 +66,7 @@ void ToneFeed::Stop() {
   bellEnd_ = 0;
 }
 
-void ToneFeed::Bell() {
+void ToneFeed::Bell(double seconds) {
   std::lock_guard lock(mutex_);
   const int rate = renderer_.Rate();
   const std::int64_t start = TimelineNow() + kAheadBlocks * blockFrames_;
@@ -74,7 +74,7 @@ void ToneFeed::Bell() {
     return;
   }
   delay_ = kAheadBlocks * blockFrames_;
-  Place({kBellFrequency, start, start + SampleAt(kBellSeconds, rate)});
+  Place({kBellFrequency, start, start + SampleAt(seconds, rate)});
   bellEnd_ = lastEnd_;
 }
 

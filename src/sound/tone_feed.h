@@ -30,8 +30,8 @@ class ToneFeed {
   // samples not yet given.
   void Start(const Tone& tone, int spareBlocks = 0);
   void Stop();
-  // An 880 Hz ring of 0.2 s from now; one while the last still sounds or waits joins it.
-  void Bell();
+  // An 880 Hz ring of `seconds` from now; one while the last still sounds or waits joins it.
+  void Bell(double seconds);
   // The next sample the device gets, on the timeline where the clock's time t is SampleAt(t).
   std::int64_t Position();
   // Whether any tone waits or sounds.

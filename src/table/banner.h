@@ -1,5 +1,7 @@
 #pragma once
 
+// The DUO-DROP banner of the title screen, in block letters.
+
 #include <array>
 #include <string>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// A card's face on the table (its place, size and click as it lands) and the wiping of a pair
+// taken away.
+
 #include <string_view>
 
 #include "console/console.h"

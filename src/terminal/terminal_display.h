@@ -1,5 +1,8 @@
 #pragma once
 
+// The terminal front's display: the Console's screen drawn on the terminal through curses and
+// the program's own cell writer.
+
 #include <termios.h>
 
 #include <cstdint>

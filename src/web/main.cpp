@@ -55,12 +55,13 @@ int main() {
   duo::narrator::NarratedDisplay narratedDisplay(display, narrator);
   duo::narrator::NarratedKeyboard narratedKeyboard(keyboard, narrator);
   const duo::SessionPorts ports{
-      narratedDisplay, narratedKeyboard, clock, [&]() -> std::unique_ptr<duo::Speaker> {
+      narratedDisplay, narratedKeyboard, clock,
+      [&](const duo::Settings& settings) -> std::unique_ptr<duo::Speaker> {
         std::unique_ptr<duo::Speaker> speaker;
-        if (options.quiet) {
+        if (settings.quiet) {
           speaker = std::make_unique<duo::SilentSpeaker>(clock, &display);
         } else {
-          speaker = std::make_unique<duo::web::WebSpeaker>();
+          speaker = std::make_unique<duo::web::WebSpeaker>(settings.bellSeconds);
         }
         // Keys dropped for a full type-ahead ring the speaker's own bell (no refusal to narrate).
         keyboard.SetOverflowBell(speaker.get());

@@ -14,8 +14,12 @@ double WebClock::Now() {
 
 void WebClock::WaitUntil(double t) {
   // A timer may fire a little before the clock reaches the time asked for: wait again for the rest.
-  for (double now = Now(); now < t; now = Now()) {
-    duo_web_sleep(std::max(1.0, (t - now) * 1000.0));
+  for (;;) {
+    const double left = t - Now();
+    if (left <= 0) {
+      return;
+    }
+    duo_web_sleep(std::max(1.0, left * 1000.0));
   }
 }
 

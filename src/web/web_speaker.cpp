@@ -22,7 +22,8 @@ constexpr int kQuietBlocksToRest = 2;
 
 }  // namespace
 
-WebSpeaker::WebSpeaker() : renderer_(kRate), block_(kBlockFrames) {
+WebSpeaker::WebSpeaker(double bellSeconds)
+    : renderer_(kRate), block_(kBlockFrames), bellSeconds_(bellSeconds) {
   duo_web_audio_start(this, kRate, kBlockFrames);
 }
 
@@ -69,7 +70,7 @@ void WebSpeaker::Stop() {
 }
 
 void WebSpeaker::Bell() {
-  RingBell(renderer_, bellEnd_);
+  RingBell(renderer_, bellEnd_, bellSeconds_);
   Wake();
   duo_web_bell();
 }

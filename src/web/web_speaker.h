@@ -16,7 +16,8 @@ namespace duo::web {
 // nobody waiting the pump rests, and the timeline with it; a tone, the bell or a wait starts it.
 class WebSpeaker : public Speaker {
  public:
-  WebSpeaker();
+  // The bell rings for `bellSeconds`.
+  explicit WebSpeaker(double bellSeconds);
   ~WebSpeaker() override;
   WebSpeaker(const WebSpeaker&) = delete;
   WebSpeaker& operator=(const WebSpeaker&) = delete;
@@ -38,6 +39,7 @@ class WebSpeaker : public Speaker {
 
   ToneRenderer renderer_;
   std::vector<std::int16_t> block_;
+  double bellSeconds_;
   std::int64_t bellEnd_ = 0;
   std::int64_t wakeAt_ = -1;  // the sample a waiting program wants, or -1
   bool pumping_ = false;

@@ -113,9 +113,8 @@ int PlayInWindow(const DuoSdlModule& module, const Options& options, DealLog& lo
   int status = kSuccessStatus;
   std::string failure;
   try {
-    const SessionPorts ports{
-        parts->display, parts->keyboard, parts->clock,
-        [&] { return OpenSpeakerAtFirstSound(parts->clock, parts->display, options.quiet); }};
+    const SessionPorts ports{parts->display, parts->keyboard, parts->clock,
+                             DeviceSpeakerMaker(parts->clock, parts->display)};
     status = RunSession(ports, options, log, recorder);
   } catch (const std::exception& error) {
     failure = error.what();

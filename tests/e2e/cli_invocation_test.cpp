@@ -1,16 +1,13 @@
 // The command line as a new user meets it: the built program run with a plain environment,
 // its two output streams and its exit status read apart.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "support/process.h"
 #include "window_game.h"
 #include "xvfb_server.h"
 
@@ -22,65 +19,21 @@ struct Outcome {
   int status = -1;
 };
 
-std::string ReadAll(int fd) {
-  std::string text;
-  char buffer[4096];
-  ssize_t got = 0;
-  while ((got = read(fd, buffer, sizeof buffer)) > 0) {
-    text.append(buffer, static_cast<size_t>(got));
-  }
-  close(fd);
-  return text;
-}
-
 // Where standard output goes: a pipe read by the test, a full disk, or nowhere (closed).
 enum class Out { Pipe, Full, Closed };
 
-// Standard input is /dev/null, as from a script; the outputs are small enough to sit in the
-// pipes until the program ends, so reading one after the other cannot block.
+// Standard input is /dev/null, as from a script.
 Outcome RunDuoDrop(std::vector<std::string> arguments, std::vector<std::string> environment = {},
                    Out out_to = Out::Pipe) {
   environment.insert(environment.end(), {"PATH=/usr/bin:/bin", "TERM=xterm", "LANG=C.UTF-8"});
   arguments.insert(arguments.begin(), DUO_DROP_BINARY);
-  std::vector<char*> argv;
-  for (std::string& a : arguments)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (std::string& e : environment)
-    envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  int out[2];
-  int err[2];
-  if (pipe(out) != 0 || pipe(err) != 0)
-    return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  if (out_to == Out::Pipe) {
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  } else if (out_to == Out::Full) {
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
-  } else {
-    posix_spawn_file_actions_addclose(&actions, 1);
-  }
-  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-  for (int fd : {out[0], out[1], err[0], err[1]})
-    posix_spawn_file_actions_addclose(&actions, fd);
-  pid_t pid = 0;
-  int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  close(err[1]);
-  Outcome outcome;
-  outcome.out = ReadAll(out[0]);
-  outcome.err = ReadAll(err[0]);
-  int wait = 0;
-  if (spawned == 0 && waitpid(pid, &wait, 0) == pid && WIFEXITED(wait)) {
-    outcome.status = WEXITSTATUS(wait);
-  }
-  return outcome;
+  const duo::test::Stream out = out_to == Out::Pipe   ? duo::test::kPipe
+                                : out_to == Out::Full ? duo::test::FileStream("/dev/full")
+                                                      : duo::test::kClosed;
+  const duo::test::Finished run = duo::test::RunToEnd(
+      {.command = {.argv = arguments, .environment = environment, .onlyThisEnvironment = true},
+       .out = out});
+  return {run.out, run.err, run.status.value_or(-1)};
 }
 
 TEST(CommandLineE2E, HelpShowsUsageOnStdout) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "pty_process.h"
+#include "support/pty_process.h"
 
 namespace duo::e2e {
 namespace {
@@ -44,7 +44,7 @@ class PtyRun {
     return process_.ReadSome(15000, output_) && output_.size() > had;
   }
 
-  PtyProcess process_;
+  test::PtyProcess process_;
   std::string output_;
   std::size_t seen_ = 0;
 };

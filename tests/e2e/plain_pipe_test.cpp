@@ -1,13 +1,8 @@
 // The plain front as a script or a bot meets it: the built program on pipes, no terminal at all,
 // each answer written only once its question has been read, and everything it writes compared
 // line for line with the same game run on the fakes.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -21,10 +16,10 @@
 
 #include "play/deal_choice.h"
 #include "play/winnable.h"
+#include "support/game_scripts.h"
 #include "support/plain_rig.h"
+#include "support/process.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
 
 namespace duo::e2e {
 namespace {
@@ -33,14 +28,7 @@ constexpr auto kDeadline = std::chrono::seconds(30);
 
 // Deal 7 with every even pair taken, a claim refused and a line refused on the way: one longer
 // than the console takes, its keys beyond refused as typed ones are.
-const std::vector<std::string> kDealSeven = {"y", "y", "7", "2", std::string(300, 'x'),
-                                             "2", "",  "",  "",  "",
-                                             "6", "5", "4", "",  "",
-                                             "5", "4", "3", "",  "3",
-                                             "",  "",  "4", "3", "2",
-                                             "2", "",  "3", "",  "",
-                                             "",  "5", "",  "",  "",
-                                             "7", "",  "",  "",  "n"};
+const std::vector<std::string> kDealSeven = test::DealSevenAnswers(std::string(300, 'x'));
 
 std::string Joined(const std::vector<std::string>& lines, std::size_t count) {
   std::string text;
@@ -53,98 +41,28 @@ std::string Joined(const std::vector<std::string>& lines, std::size_t count) {
 // The program on three pipes, in a state directory of its own.
 class PipedGame {
  public:
-  explicit PipedGame(std::vector<std::string> arguments) {
-    directory_ = test::MakeTempDirectory("duo-plain");
-    std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "LANG=C.UTF-8",
-                                            "XDG_STATE_HOME=" + directory_, "TERM=xterm"};
-    arguments.insert(arguments.begin(), DUO_DROP_BINARY);
-    int in[2], out[2], err[2];
-    EXPECT_EQ(pipe2(in, O_CLOEXEC) | pipe2(out, O_CLOEXEC) | pipe2(err, O_CLOEXEC), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    std::vector<char*> argv, envp;
-    for (std::string& a : arguments) {
-      argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    for (std::string& e : environment) {
-      envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
-    EXPECT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(in[0]);
-    close(out[1]);
-    close(err[1]);
-    input_ = in[1];
-    output_ = out[0];
-    errors_ = err[0];
-    signal(SIGPIPE, SIG_IGN);  // an answer to a program that has gone fails, and says so
-  }
+  explicit PipedGame(std::vector<std::string> arguments)
+      : directory_(test::MakeTempDirectory("duo-plain")), process_(Start(arguments, directory_)) {}
   ~PipedGame() {
-    CloseInput();
-    close(output_);
-    close(errors_);
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
+    process_.reset();
     std::filesystem::remove_all(directory_);
   }
+  PipedGame(const PipedGame&) = delete;
+  PipedGame& operator=(const PipedGame&) = delete;
 
   // The next whole line the program writes, or nothing at its end (or after the deadline).
   std::optional<std::string> Line() {
-    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
-    for (;;) {
-      if (const auto end = read_.find('\n'); end != std::string::npos) {
-        std::string line = read_.substr(0, end);
-        read_.erase(0, end + 1);
-        return line;
-      }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      pollfd watched{output_, POLLIN, 0};
-      if (left.count() <= 0 || poll(&watched, 1, static_cast<int>(left.count())) <= 0) {
-        timedOut = true;
-        return std::nullopt;
-      }
-      char bytes[4096];
-      const ssize_t got = read(output_, bytes, sizeof bytes);
-      if (got <= 0) {
-        return std::nullopt;
-      }
-      all.append(bytes, static_cast<std::size_t>(got));
-      read_.append(bytes, static_cast<std::size_t>(got));
-    }
+    std::optional<std::string> line = process_->Line(kDeadline.count());
+    timedOut = timedOut || (!line && !process_->OutputEnded());
+    return line;
   }
-  void Answer(const std::string& line) {
-    const std::string text = line + "\n";
-    EXPECT_EQ(write(input_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  }
-  void Signal(int signal) { kill(pid_, signal); }
-  void CloseInput() {
-    if (input_ >= 0) {
-      close(input_);
-      input_ = -1;
-    }
-  }
-  int Status() {
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
+  void Answer(const std::string& line) { EXPECT_TRUE(process_->Write(line + "\n")); }
+  void Signal(int signal) { process_->Signal(signal); }
+  void CloseInput() { process_->CloseInput(); }
+  int Status() { return process_->Wait(kDeadline.count()).value_or(-1); }
   std::string Errors() {
-    std::string text;
-    char bytes[4096];
-    ssize_t got = 0;
-    while ((got = read(errors_, bytes, sizeof bytes)) > 0) {
-      text.append(bytes, static_cast<std::size_t>(got));
-    }
-    return text;
+    process_->ReadToEnd(kDeadline.count());
+    return process_->Errors();
   }
   std::string Record() const {
     std::ifstream file(directory_ + "/duo-drop/history");
@@ -152,15 +70,24 @@ class PipedGame {
     text << file.rdbuf();
     return text.str();
   }
+  // Every byte written on standard output so far.
+  const std::string& All() const { return process_->Output(); }
 
-  std::string all;  // every byte written on standard output
   bool timedOut = false;
 
  private:
+  static test::Process::Start Start(std::vector<std::string> arguments,
+                                    const std::string& directory) {
+    arguments.insert(arguments.begin(), DUO_DROP_BINARY);
+    return {.command = {.argv = arguments,
+                        .environment = {"PATH=/usr/bin:/bin", "LANG=C.UTF-8",
+                                        "XDG_STATE_HOME=" + directory, "TERM=xterm"},
+                        .onlyThisEnvironment = true},
+            .in = test::kPipe};
+  }
+
   std::string directory_;
-  pid_t pid_ = -1;
-  int input_ = -1, output_ = -1, errors_ = -1;
-  std::string read_;
+  std::optional<test::Process> process_;
 };
 
 // Plays `answers` one at a time, each written once a question (or the cue) has been read, up to
@@ -207,7 +134,7 @@ TEST(PlainPipe, AWholeGameAsOnTheFakesWithTheExitLineAndTheRecord) {
     PipedGame game(c.arguments);
     const std::vector<std::string> lines = Converse(game, kDealSeven, kDealSeven.size());
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(game.all.find('\x1b'), std::string::npos) << "an escape byte";
+    EXPECT_EQ(game.All().find('\x1b'), std::string::npos) << "an escape byte";
     EXPECT_EQ(game.Status(), 0);
     EXPECT_EQ(game.Errors(), c.errors);
     EXPECT_TRUE(game.Record().ends_with("\t7\t8-left\tunwinnable\n")) << game.Record();

@@ -19,7 +19,7 @@ PtyGame::PtyGame(const std::string& term) {
   for (const std::string& setting : ModelTimeOfDay()) {
     environment.push_back(setting);
   }
-  process_.emplace(PtyProcess::Start{
+  process_.emplace(test::PtyProcess::Start{
       .command = {DUO_DROP_BINARY}, .environment = environment, .onlyThisEnvironment = true});
   slave_ = open(ptsname(process_->Master()), O_RDWR | O_NOCTTY);
 }

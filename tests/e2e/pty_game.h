@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pty_process.h"
+#include "support/pty_process.h"
 
 namespace duo::e2e {
 
@@ -33,7 +33,7 @@ class PtyGame {
 
  private:
   std::string home_;
-  std::optional<PtyProcess> process_;
+  std::optional<test::PtyProcess> process_;
   int slave_ = -1;  // kept open to look at the input queue, and so that output never ends early
 };
 

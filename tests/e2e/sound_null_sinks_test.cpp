@@ -27,7 +27,8 @@ struct NullRig {
   AlsaAudio null{kAlsaNullDevice};
   SteadyClock clock;
   MemoryDisplay display;
-  std::unique_ptr<Speaker> speaker = OpenSpeaker(clock, display, false, {DUO_DROP_SDL_MODULE_PATH});
+  std::unique_ptr<Speaker> speaker =
+      OpenSpeaker(clock, display, Settings{}, {DUO_DROP_SDL_MODULE_PATH});
   DeviceSpeaker* device = dynamic_cast<DeviceSpeaker*>(speaker.get());
 
   // A tone of `seconds` from now; the device is open and playing once this returns true.
@@ -141,7 +142,7 @@ TEST(SoundOnPulseNullSink, EndingRightAfterTheOpenDoesNotWaitForTheServerAndTheC
   SteadyClock clock;
   MemoryDisplay display;
   const long threads = Threads();
-  auto speaker = OpenSpeaker(clock, display, false, {DUO_DROP_SDL_MODULE_PATH});
+  auto speaker = OpenSpeaker(clock, display, Settings{}, {DUO_DROP_SDL_MODULE_PATH});
   auto& device = dynamic_cast<DeviceSpeaker&>(*speaker);
   speaker->Start({440, clock.Now(), clock.Now() + 2});
   ASSERT_TRUE(Reaches(device, State::Open));

@@ -59,7 +59,8 @@ class CapturedStderr {
 struct QuietRig {
   SteadyClock clock;
   MemoryDisplay display;
-  std::unique_ptr<Speaker> speaker = OpenSpeaker(clock, display, false, {DUO_DROP_SDL_MODULE_PATH});
+  std::unique_ptr<Speaker> speaker =
+      OpenSpeaker(clock, display, Settings{}, {DUO_DROP_SDL_MODULE_PATH});
   DeviceSpeaker& device = dynamic_cast<DeviceSpeaker&>(*speaker);
   void Click() { speaker->Start({12500, clock.Now(), clock.Now() + 0.03}); }
 };

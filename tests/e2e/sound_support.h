@@ -64,7 +64,8 @@ struct DiskConsole {
   SteadyClock clock;
   MemoryDisplay display;
   ScriptedKeyboard keyboard;
-  std::unique_ptr<Speaker> speaker = OpenSpeaker(clock, display, false, {DUO_DROP_SDL_MODULE_PATH});
+  std::unique_ptr<Speaker> speaker =
+      OpenSpeaker(clock, display, Settings{}, {DUO_DROP_SDL_MODULE_PATH});
   DeviceSpeaker* device = dynamic_cast<DeviceSpeaker*>(speaker.get());
   // Plays a first, silent tone and waits (a few seconds at most) for the device to open.
   bool DeviceOpens();

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/process.h"
+
 namespace duo::e2e {
 namespace {
 
@@ -23,40 +25,12 @@ struct Output {
 
 // Runs a program with no shell in between, so nothing needs quoting; its stdout comes back.
 Output RunTool(const std::vector<std::string>& arguments) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) {
-    return {};
-  }
-  pid_t child = fork();
-  if (child == 0) {
-    dup2(pipeFds[1], STDOUT_FILENO);
-    close(pipeFds[0]);
-    close(pipeFds[1]);
-    // The server is started by the first command and keeps this environment: it must read
-    // UTF-8 from the pane whatever the test runner's locale, and must not nest in an outer tmux.
-    setenv("LANG", "C.UTF-8", 1);
-    unsetenv("LC_ALL");
-    unsetenv("TMUX");
-    std::vector<char*> argv;
-    for (const std::string& a : arguments) {
-      argv.push_back(const_cast<char*>(a.c_str()));
-    }
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  close(pipeFds[1]);
-  Output output;
-  char buffer[8192];
-  ssize_t got = 0;
-  while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
-    output.text.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(pipeFds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return output;
+  // The server is started by the first command and keeps this environment: it must read UTF-8
+  // from the pane whatever the test runner's locale, and must not nest in an outer tmux.
+  const test::Finished run = test::RunToEnd(
+      {.command = {.argv = arguments, .environment = {"LANG=C.UTF-8"}, .unset = {"LC_ALL", "TMUX"}},
+       .err = test::kInherit});
+  return {run.out, run.status.value_or(-1)};
 }
 
 pid_t ParsePid(const std::string& text) {

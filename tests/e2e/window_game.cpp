@@ -3,10 +3,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -95,37 +93,16 @@ WindowGame::WindowGame(const WindowLaunch& launch) : display_(launch.display) {
   environment.insert(environment.end(), launch.environment.begin(), launch.environment.end());
   const std::string out = launch.output.empty() ? directory_ + "/stdout" : launch.output;
   const std::string errors = directory_ + "/stderr";
-  pid_ = fork();
-  if (pid_ == 0) {
-    dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
-    dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
-    int ends[2];
-    if (launch.brokenPipeIgnored && pipe(ends) == 0) {
-      signal(SIGPIPE, SIG_IGN);
-      dup2(ends[1], STDOUT_FILENO);
-      close(ends[0]);
-    }
-    dup2(open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
-    std::vector<char*> argv;
-    for (std::string& a : arguments) {
-      argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& e : environment) {
-      envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
+  // A reader that has gone, for a program that must not die of SIGPIPE.
+  process_ = std::make_unique<test::Process>(test::Process::Start{
+      .command = {.argv = arguments, .environment = environment, .onlyThisEnvironment = true},
+      .out = launch.brokenPipeIgnored ? test::kBrokenPipe : test::FileStream(out),
+      .err = test::FileStream(errors),
+      .pipeSignalIgnored = launch.brokenPipeIgnored});
 }
 
 WindowGame::~WindowGame() {
-  if (!status_ && pid_ > 0) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
+  process_.reset();  // killed if it still runs, and reaped
   std::error_code ignored;
   std::filesystem::remove_all(directory_, ignored);
 }
@@ -210,20 +187,11 @@ void WindowGame::Destroy() {
 }
 
 void WindowGame::Signal(int signal) {
-  kill(pid_, signal);
+  process_->Signal(signal);
 }
 
 std::optional<int> WindowGame::WaitForStatus(double seconds) {
-  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-  while (!status_ && Clock::now() < deadline) {
-    int raw = 0;
-    if (waitpid(pid_, &raw, WNOHANG) == pid_) {
-      status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-      break;
-    }
-    std::this_thread::sleep_for(kPollInterval);
-  }
-  return status_;
+  return process_->Wait(seconds);
 }
 
 std::string WindowGame::ReadFile(const std::string& name) const {

@@ -4,12 +4,14 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model_screen.h"
+#include "support/process.h"
 #include "window_picture.h"
 
 namespace duo::e2e {
@@ -72,8 +74,7 @@ class WindowGame {
   std::string directory_;
   std::string display_;
   std::string window_;
-  pid_t pid_ = -1;
-  std::optional<int> status_;
+  std::unique_ptr<test::Process> process_;
 };
 
 // A run of the game in the window with the keys typed so far, checked against the model.

@@ -7,7 +7,6 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -45,22 +44,21 @@ XvfbServer::XvfbServer(int width, int height) {
   for (const char* program : {"Xvfb", "xdotool", "xwd"}) {
     RequireProgram(program);
   }
+  // Only the end the server writes its number on is left open in it.
   int ends[2];
-  if (pipe(ends) != 0) {
+  if (pipe2(ends, O_CLOEXEC) != 0 || fcntl(ends[1], F_SETFD, 0) != 0) {
     return;
   }
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   const std::string fd = std::to_string(ends[1]);
-  pid_ = fork();
-  if (pid_ == 0) {
-    close(ends[0]);
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, STDIN_FILENO);
-    dup2(null, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-           "tcp", "-noreset", static_cast<char*>(nullptr));
-    _exit(127);
+  try {
+    process_ = std::make_unique<test::Process>(
+        test::Process::Start{.command = {.argv = {"Xvfb", "-displayfd", fd, "-screen", "0", screen,
+                                                  "-nolisten", "tcp", "-noreset"}},
+                             .out = test::kNull,
+                             .err = test::kNull});
+  } catch (const std::exception&) {
+    // No server: no display.
   }
   close(ends[1]);
   const std::string number = ReadDisplayNumber(ends[0]);
@@ -71,17 +69,14 @@ XvfbServer::XvfbServer(int width, int height) {
 }
 
 XvfbServer::~XvfbServer() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
+  if (process_) {
+    process_->Stop(SIGTERM);
   }
 }
 
 void XvfbServer::Kill() {
-  if (pid_ > 0) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
+  if (process_) {
+    process_.reset();  // killed and reaped
     // A killed server leaves its socket and its lock, which its ordinary end removes.
     if (!display_.empty()) {
       const std::string number = display_.substr(1);
@@ -116,16 +111,14 @@ bool WindowManagerNamed(Display* x) {
 }  // namespace
 
 WindowManager::WindowManager(const std::string& display) : display_(display) {
-  pid_ = fork();
-  if (pid_ == 0) {
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, STDIN_FILENO);
-    dup2(null, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
-    // "fixed" is the one font every X server has built in.
-    execlp("evilwm", "evilwm", "-display", display.c_str(), "-fn", "fixed",
-           static_cast<char*>(nullptr));
-    _exit(127);
+  // "fixed" is the one font every X server has built in.
+  try {
+    process_ = std::make_unique<test::Process>(
+        test::Process::Start{.command = {.argv = {"evilwm", "-display", display, "-fn", "fixed"}},
+                             .out = test::kNull,
+                             .err = test::kNull});
+  } catch (const std::exception&) {
+    return;
   }
   Display* x = XOpenDisplay(display.c_str());
   if (x == nullptr) {
@@ -133,16 +126,15 @@ WindowManager::WindowManager(const std::string& display) : display_(display) {
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!(running_ = WindowManagerNamed(x)) && std::chrono::steady_clock::now() < deadline &&
-         waitpid(pid_, nullptr, WNOHANG) == 0) {
+         process_->Running()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   XCloseDisplay(x);
 }
 
 WindowManager::~WindowManager() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
+  if (process_) {
+    process_->Stop(SIGTERM);
   }
 }
 

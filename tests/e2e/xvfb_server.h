@@ -1,8 +1,9 @@
 #pragma once
 
-#include <sys/types.h>
-
+#include <memory>
 #include <string>
+
+#include "support/process.h"
 
 namespace duo::e2e {
 
@@ -21,7 +22,7 @@ class XvfbServer {
   void Kill();
 
  private:
-  pid_t pid_ = -1;
+  std::unique_ptr<test::Process> process_;
   std::string display_;
 };
 
@@ -43,7 +44,7 @@ class WindowManager {
 
  private:
   std::string display_;
-  pid_t pid_ = -1;
+  std::unique_ptr<test::Process> process_;
   bool running_ = false;
 };
 

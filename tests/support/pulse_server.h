@@ -1,8 +1,9 @@
 #pragma once
 
-#include <sys/types.h>
-
+#include <memory>
 #include <string>
+
+#include "support/process.h"
 
 namespace duo::test {
 
@@ -23,7 +24,7 @@ class PulseServer {
  private:
   std::string directory_;
   std::string socket_;
-  pid_t pid_ = -1;
+  std::unique_ptr<Process> process_;
   bool running_ = false;
 };
 

@@ -13,6 +13,7 @@
 #include "flow/program.h"
 #include "narrator/narrated_ports.h"
 #include "support/fakes.h"
+#include "support/game_scripts.h"
 
 namespace duo::narrator {
 namespace {
@@ -64,9 +65,7 @@ struct NarratedRun {
 };
 
 // Deal 7, every even pair taken: a refused claim, a line refused, then the whole deal.
-const std::vector<std::string> kDealSeven = {
-    "y", "y", "7", "2", "x", "2", "", "",  "", "", "6", "5", "4", "", "", "5", "4", "3", "", "3",
-    "",  "",  "4", "3", "2", "2", "", "3", "", "", "",  "5", "",  "", "", "7", "",  "",  "", "n"};
+const std::vector<std::string> kDealSeven = test::DealSevenAnswers();
 
 std::vector<std::string> Lines(const std::vector<std::string>& transcript, std::size_t from,
                                std::size_t count) {

@@ -34,7 +34,7 @@ struct SessionRun {
   int Run(const std::string& keys, std::function<void()> atKey = {}) {
     keyboard.Type(keys);
     keyboard.beforeKey = std::move(atKey);
-    const SessionPorts ports{display, keyboard, clock, [this] {
+    const SessionPorts ports{display, keyboard, clock, [this](const Settings&) {
                                events.push_back("speaker made");
                                return std::make_unique<LoggedSpeaker>(clock, events);
                              }};

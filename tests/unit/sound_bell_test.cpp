@@ -24,7 +24,7 @@ std::vector<ScheduledTone> Bells(const std::vector<std::int64_t>& rings, bool to
   for (std::int64_t at : rings) {
     samples.resize(static_cast<std::size_t>(at - renderer.Position()));
     renderer.Render(samples.data(), samples.size());
-    RingBell(renderer, bellEnd);
+    RingBell(renderer, bellEnd, kBellSeconds);
     if (!renderer.Queued().empty() && renderer.Queued().back().frequency == kBellFrequency &&
         (bells.empty() || bells.back().start != renderer.Queued().back().start)) {
       bells.push_back(renderer.Queued().back());

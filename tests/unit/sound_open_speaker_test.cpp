@@ -41,7 +41,7 @@ TEST_P(NoAudioDevice, GivesTheTerminalBellAndPrintsNothing) {
   test::FakeClock clock;
   test::MemoryDisplay display;
   testing::internal::CaptureStderr();
-  auto speaker = OpenSpeaker(clock, display, false, {GetParam().module});
+  auto speaker = OpenSpeaker(clock, display, Settings{}, {GetParam().module});
   auto* device = dynamic_cast<DeviceSpeaker*>(speaker.get());
   ASSERT_NE(device, nullptr);
   speaker->Start({12500, clock.now, clock.now + 0.03});
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OpenSpeaker, QuietMeansNoToneAndNoBell) {
   test::FakeClock clock;
   test::MemoryDisplay display;
-  auto speaker = OpenSpeaker(clock, display, true);
+  auto speaker = OpenSpeaker(clock, display, Settings{.quiet = true});
   ASSERT_NE(dynamic_cast<SilentSpeaker*>(speaker.get()), nullptr);
   speaker->Bell();
   EXPECT_EQ(display.bells, 0);

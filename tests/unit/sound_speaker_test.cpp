@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "play/outcome.h"
+#include "sound/bell.h"
 #include "sound/tone_feed.h"
 #include "support/fakes.h"
 #include "support/samples.h"
@@ -88,7 +89,7 @@ class FeedSpeaker : public Speaker {
   double Lead() const override { return Playing() ? feed_.Lead() : 0; }
   void Start(const Tone& tone) override { feed_.Start(tone, Playing() ? 0 : 1); }
   void Stop() override { feed_.Stop(); }
-  void Bell() override { feed_.Bell(); }
+  void Bell() override { feed_.Bell(kBellSeconds); }
 
  private:
   bool Playing() const { return clock_.now >= clock_.playsFrom; }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,9 +96,8 @@ bool Write(const char* name, int width, int height, const std::vector<std::uint8
   return std::fclose(file) == 0 && written;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The screenshots of the game's table, scaled to each size asked for.
+int WriteScreenshots(int argc, char** argv) {
   if (argc < 4 || (argc - 1) % 3 != 0) {
     std::fprintf(stderr, "usage: screenshots OUT WIDTH HEIGHT [OUT WIDTH HEIGHT]...\n");
     return 2;
@@ -123,4 +123,15 @@ int main(int argc, char** argv) {
     }
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return WriteScreenshots(argc, argv);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "screenshots: %s\n", error.what());
+    return 1;
+  }
 }

@@ -1,4 +1,4 @@
-#include "pty_process.h"
+#include "support/pty_process.h"
 
 #include <poll.h>
 #include <pty.h>
@@ -14,26 +14,14 @@
 #include <stdexcept>
 #include <thread>
 
-namespace duo::e2e {
-namespace {
+#include "support/process.h"
 
-std::vector<char*> Pointers(std::vector<std::string>& words) {
-  std::vector<char*> pointers;
-  for (std::string& word : words) {
-    pointers.push_back(word.data());
-  }
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
-}  // namespace
+namespace duo::test {
 
 PtyProcess::PtyProcess(const Start& start) {
-  // Made before the fork: the child only execs.
-  std::vector<std::string> command = start.command;
-  std::vector<std::string> environment = start.environment;
-  std::vector<char*> argv = Pointers(command);
-  std::vector<char*> envp = Pointers(environment);
+  ExecWords exec({.argv = start.command,
+                  .environment = start.environment,
+                  .onlyThisEnvironment = start.onlyThisEnvironment});
   winsize size{};
   size.ws_row = static_cast<unsigned short>(start.rows);
   size.ws_col = static_cast<unsigned short>(start.columns);
@@ -42,18 +30,7 @@ PtyProcess::PtyProcess(const Start& start) {
     throw std::runtime_error("forkpty failed");
   }
   if (pid_ == 0) {
-    if (start.onlyThisEnvironment) {
-      execvpe(argv[0], argv.data(), envp.data());
-    } else {
-      for (char* setting : envp) {
-        if (setting != nullptr) {
-          putenv(setting);
-        }
-      }
-      execvp(argv[0], argv.data());
-    }
-    std::perror(argv[0]);
-    _exit(127);
+    exec.Exec();
   }
 }
 
@@ -134,4 +111,4 @@ std::optional<int> PtyProcess::Wait(double seconds) {
   }
 }
 
-}  // namespace duo::e2e
+}  // namespace duo::test

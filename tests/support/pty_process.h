@@ -8,10 +8,11 @@
 #include <string_view>
 #include <vector>
 
-namespace duo::e2e {
+namespace duo::test {
 
 // A program started on a pseudo-terminal of its own, for the harnesses that drive the program
-// byte for byte (the tests' and the benchmarks'): the one place a terminal is forked and exec'd.
+// byte for byte (the tests' and the benchmarks'): with support/process.h, the one place the
+// tests fork and exec.
 class PtyProcess {
  public:
   struct Start {
@@ -49,4 +50,4 @@ class PtyProcess {
   bool reaped_ = false;
 };
 
-}  // namespace duo::e2e
+}  // namespace duo::test
