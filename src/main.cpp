@@ -62,9 +62,10 @@ class RunRecord {
 // before its first sound. A window tried for want of a terminal that does not open leaves the
 // terminal's `refusal` as the answer.
 int PlayWindowed(const duo::Options& options, const std::optional<std::string>& refusal) {
-  const DuoSdlModule* module = duo::LoadSdlModule(duo::SdlModulePlaces());
+  std::string why;
+  const DuoSdlModule* module = duo::LoadSdlModule(duo::SdlModulePlaces(), &why);
   if (module == nullptr) {
-    std::fprintf(stderr, "duo-drop: cannot open a window: %s was not found\n", duo::kSdlModuleFile);
+    std::fprintf(stderr, "duo-drop: cannot open a window: %s\n", why.c_str());
     return duo::kFailureStatus;
   }
   duo::DealLog log;
