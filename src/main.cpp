@@ -11,6 +11,7 @@
 #include "cli/options.h"
 #include "cli/standard_output.h"
 #include "console/console.h"
+#include "console/outside_text.h"
 #include "plain/plain_front.h"
 #include "play/deal_log.h"
 #include "record/history_recorder.h"
@@ -65,7 +66,7 @@ int PlayWindowed(const duo::Options& options, const std::optional<std::string>& 
   std::string why;
   const DuoSdlModule* module = duo::LoadSdlModule(duo::SdlModulePlaces(), &why);
   if (module == nullptr) {
-    std::fprintf(stderr, "duo-drop: cannot open a window: %s\n", why.c_str());
+    std::fprintf(stderr, "duo-drop: cannot open a window: %s\n", duo::ShownSafely(why).c_str());
     return duo::kFailureStatus;
   }
   duo::DealLog log;

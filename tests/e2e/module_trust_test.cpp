@@ -1,13 +1,8 @@
 // Where the program takes its SDL module from: a library planted in the program's places
 // (one that marks its loading) is loaded only from a folder nobody else can write to and as a
 // file of root's or the user's; a build tree is known only by the build's own mark.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "captured_run.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -24,61 +20,13 @@ namespace fs = std::filesystem;
 
 // The user the tests give files to when they run as root.
 constexpr uid_t kNobody = 65534;
-// Far longer than the program takes to refuse a window.
-constexpr int kHangMilliseconds = 20000;
 
 // The program's standard error, run with --window and nothing to answer.
 std::string WindowRefusal(const fs::path& program, const fs::path& mark) {
-  std::vector<std::string> arguments{program.string(), "--window", "--no-record"};
-  std::vector<std::string> environment{"PATH=/usr/bin:/bin", "DUO_PLANTED_MARK=" + mark.string()};
-  std::vector<char*> argv;
-  std::vector<char*> envp;
-  for (std::string& argument : arguments) {
-    argv.push_back(argument.data());
-  }
-  for (std::string& variable : environment) {
-    envp.push_back(variable.data());
-  }
-  argv.push_back(nullptr);
-  envp.push_back(nullptr);
-  int err[2];
-  if (pipe(err) != 0) {
-    return "";
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-  posix_spawn_file_actions_addclose(&actions, err[0]);
-  posix_spawn_file_actions_addclose(&actions, err[1]);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(err[1]);
-  // A program that hangs (on a FIFO as its module, say) is ended, so that the test fails.
-  std::string text;
-  char buffer[4096];
-  pollfd waiting{err[0], POLLIN, 0};
-  bool hung = true;
-  while (poll(&waiting, 1, kHangMilliseconds) > 0) {
-    const ssize_t got = read(err[0], buffer, sizeof buffer);
-    if (got <= 0) {
-      hung = false;
-      break;
-    }
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(err[0]);
-  if (spawned == 0) {
-    if (hung) {
-      kill(pid, SIGKILL);
-      text += "(hung)";
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }
-  return text;
+  const duo::e2e::CapturedRun run =
+      duo::e2e::RunCaptured({program.string(), "--window", "--no-record"},
+                            {"PATH=/usr/bin:/bin", "DUO_PLANTED_MARK=" + mark.string()});
+  return run.err + (run.hung ? "(hung)" : "");
 }
 
 // A program and its planted module under a folder of the test's own: the installed layout
