@@ -43,7 +43,8 @@ duo_drop_room(record_file FOLDERS record
   FILES record/history_file.cpp record/history_recorder.cpp record/stats_command.cpp
   USES game record)
 # The program's side of the SDL module: its plain table and its loading.
-duo_drop_room(sdl_loader FOLDERS sdl_module FILES sdl_module/module_loader.cpp)
+duo_drop_room(sdl_loader FOLDERS sdl_module
+  FILES sdl_module/module_loader.cpp sdl_module/trusted_file.cpp)
 # The tones as samples and the bell (any front); the speakers on the system's audio device.
 duo_drop_room(sound FOLDERS sound FILES sound/bell.cpp sound/tone_renderer.cpp USES game)
 duo_drop_room(sound_device FOLDERS sound

@@ -16,6 +16,7 @@
 #include "cli/options.h"
 #include "cli/standard_output.h"
 #include "console/console.h"
+#include "console/outside_text.h"
 #include "plain/plain_front.h"
 #include "play/deal_choice.h"
 #include "play/deal_log.h"
@@ -95,9 +96,10 @@ int RunFront(const duo::Options& options, const FrontPlay& play,
 // before its first sound. A window tried for want of a terminal that does not open leaves the
 // terminal's `refusal` as the answer.
 int PlayWindowed(const duo::Options& options, const std::optional<std::string>& refusal) {
-  const DuoSdlModule* module = duo::LoadSdlModule(duo::SdlModulePlaces());
+  std::string why;
+  const DuoSdlModule* module = duo::LoadSdlModule(duo::SdlModulePlaces(), &why);
   if (module == nullptr) {
-    std::fprintf(stderr, "duo-drop: cannot open a window: %s was not found\n", duo::kSdlModuleFile);
+    std::fprintf(stderr, "duo-drop: cannot open a window: %s\n", duo::ShownSafely(why).c_str());
     return duo::kFailureStatus;
   }
   return RunFront(options, [&](duo::DealLog& log, duo::GameRecorder* recorder) {

@@ -1,34 +1,16 @@
 #include "cli/options.h"
 
-#include <array>
-#include <cstdio>
 #include <optional>
 #include <string_view>
 
 #include "cli/option_table.h"
 #include "cli/usage.h"
 #include "console/exit_status.h"
+#include "console/outside_text.h"
 #include "play/deal_log.h"
 
 namespace duo {
 namespace {
-
-// The argument goes back to the user's terminal on stderr, so control bytes are shown escaped
-// rather than sent as they are.
-std::string Shown(std::string_view argument) {
-  std::string shown;
-  for (char c : argument) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      std::array<char, 5> escaped{};
-      std::snprintf(escaped.data(), escaped.size(), "\\x%02x", byte);
-      shown += escaped.data();
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
 
 CommandLine Failure(const std::string& problem) {
   CommandLine line;
@@ -42,9 +24,9 @@ std::string ProblemWithOption(std::string_view argument) {
   std::string_view name = argument.substr(0, argument.find('='));
   const OptionSpec* option = FindOption(name);
   if (name.size() < argument.size() && option != nullptr && option->value == OptionValue::None) {
-    return "option '" + Shown(name) + "' takes no value";
+    return "option '" + ShownSafely(name) + "' takes no value";
   }
-  return "unknown option '" + Shown(argument) + "'";
+  return "unknown option '" + ShownSafely(argument) + "'";
 }
 
 // Decimal digits only: no sign, no blanks, no base prefix, so that a number means one deal.
@@ -164,7 +146,7 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments, const char*
     } else if (!optionsEnded && argument == "--") {
       optionsEnded = true;
     } else if (optionsEnded || !IsOption(argument)) {
-      return Failure("unexpected argument '" + Shown(argument) + "'");
+      return Failure("unexpected argument '" + ShownSafely(argument) + "'");
     } else if (const OptionSpec* option = FindOption(argument)) {
       Apply(option->key, line.options, requests);
     } else {

@@ -12,6 +12,8 @@
 #include <ctime>
 #include <utility>
 
+#include "console/outside_text.h"
+
 namespace duo {
 namespace {
 
@@ -33,7 +35,8 @@ constexpr long kLongestLockPauseNanoseconds = 10'000'000;
 
 std::string Problem(const std::string& what, const std::string& path) {
   char buffer[256] = "";
-  return what + " " + path + ": " + ErrorText(strerror_r(errno, buffer, sizeof buffer), buffer);
+  const char* error = ErrorText(strerror_r(errno, buffer, sizeof buffer), buffer);
+  return what + " " + ShownSafely(path) + ": " + error;
 }
 
 double MonotonicSeconds() {
@@ -51,7 +54,7 @@ std::optional<std::string> RefusedUnlessRegular(int fd, const std::string& what,
     return Problem(what, path);
   }
   if (!S_ISREG(status.st_mode)) {
-    return what + " " + path + ": not a regular file";
+    return what + " " + ShownSafely(path) + ": not a regular file";
   }
   return std::nullopt;
 }

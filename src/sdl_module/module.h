@@ -10,8 +10,10 @@
 // and structs of them, so that no C++ layout (no std::string, no Options) has to agree on both
 // sides. The module exports one C function, DUO_SDL_MODULE_ENTRY, that gives its table for the
 // version asked, or null for a version it does not have. A new function goes at the end of the
-// table and raises DUO_SDL_MODULE_VERSION, so that a program never uses a module of another
-// build. Every function may be called on one thread at a time only.
+// table; it, and any other change to what this header declares, raises DUO_SDL_MODULE_VERSION
+// and goes into tests/unit/sdl_module_tables.txt as the new version's table (a test holds the
+// two together), so that a program never uses a module of another build. Every function may be
+// called on one thread at a time only.
 
 #include <stddef.h>
 #include <stdint.h>
@@ -20,7 +22,7 @@
 extern "C" {
 #endif
 
-#define DUO_SDL_MODULE_VERSION 3u
+#define DUO_SDL_MODULE_VERSION 4u
 #define DUO_SDL_MODULE_ENTRY "duo_drop_sdl_module"
 #define DUO_SDL_MODULE_FILE "duo-drop-sdl.so"
 

@@ -1,14 +1,17 @@
 #include "sdl_module/module_loader.h"
 
 #include <dlfcn.h>
+#include <elf.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <array>
-#include <climits>
-#include <cstdlib>
+#include <cstring>
 #include <fstream>
-#include <memory>
+#include <optional>
 #include <string_view>
+
+#include "sdl_module/trusted_file.h"
 
 namespace duo {
 
@@ -25,25 +28,63 @@ std::string ProgramDirectory() {
   return std::string(program.substr(0, program.rfind('/')));
 }
 
-// The directory with every link resolved, or empty when it does not exist.
-std::string RealPath(const std::string& path) {
-  const std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr),
-                                                         &std::free);
-  return real ? std::string(real.get()) : std::string();
+// The build id of the program's own notes, in hex, from the loader's view of it: the first
+// object dl_iterate_phdr reports is the program.
+int ReadProgramBuildId(dl_phdr_info* info, std::size_t /*size*/, void* data) {
+  auto& id = *static_cast<std::string*>(data);
+  for (ElfW(Half) index = 0; index < info->dlpi_phnum; ++index) {
+    const ElfW(Phdr)& header = info->dlpi_phdr[index];
+    if (header.p_type != PT_NOTE) {
+      continue;
+    }
+    const auto* at = reinterpret_cast<const unsigned char*>(info->dlpi_addr + header.p_vaddr);
+    const unsigned char* end = at + header.p_memsz;
+    while (at + sizeof(ElfW(Nhdr)) <= end) {
+      ElfW(Nhdr) note{};
+      std::memcpy(&note, at, sizeof note);
+      const unsigned char* name = at + sizeof note;
+      const unsigned char* desc = name + ((note.n_namesz + 3U) & ~3U);
+      at = desc + ((note.n_descsz + 3U) & ~3U);
+      if (at > end || note.n_type != NT_GNU_BUILD_ID || note.n_namesz != 4 ||
+          std::memcmp(name, "GNU", 4) != 0) {
+        continue;
+      }
+      constexpr std::string_view kDigits = "0123456789abcdef";
+      for (const unsigned char* byte = desc; byte < desc + note.n_descsz; ++byte) {
+        id += kDigits[*byte >> 4U];
+        id += kDigits[*byte & 15U];
+      }
+      return 1;
+    }
+  }
+  return 1;
+}
+
+// The first line of a trusted file, or nothing.
+std::optional<std::string> TrustedFirstLine(const std::string& path) {
+  const TrustedFile file(path);
+  if (file.fd() < 0) {
+    return std::nullopt;
+  }
+  std::ifstream in(file.ProcPath());
+  std::string line;
+  if (!std::getline(in, line)) {
+    return std::nullopt;
+  }
+  return line;
 }
 
 }  // namespace
 
-bool IsBuildDirectory(const std::string& directory) {
-  constexpr std::string_view kCacheDirectory = "CMAKE_CACHEFILE_DIR:INTERNAL=";
-  std::ifstream cache(directory + "/CMakeCache.txt");
-  const std::string real = RealPath(directory);
-  for (std::string line; !real.empty() && std::getline(cache, line);) {
-    if (line.starts_with(kCacheDirectory)) {
-      return RealPath(line.substr(kCacheDirectory.size())) == real;
-    }
-  }
-  return false;
+std::string ProgramBuildId() {
+  std::string id;
+  dl_iterate_phdr(ReadProgramBuildId, &id);
+  return id;
+}
+
+bool IsBuildDirectory(const std::string& directory, std::string_view buildId) {
+  const std::optional<std::string> mark = TrustedFirstLine(directory + "/" + kBuildMarkFile);
+  return !buildId.empty() && mark == buildId;
 }
 
 std::vector<std::string> SdlModulePlaces(const std::string& programDirectory, bool inBuildTree) {
@@ -62,17 +103,27 @@ std::vector<std::string> SdlModulePlaces(const std::string& programDirectory, bo
 
 std::vector<std::string> SdlModulePlaces() {
   const std::string directory = ProgramDirectory();
-  return SdlModulePlaces(directory, !directory.empty() && IsBuildDirectory(directory));
+  return SdlModulePlaces(directory,
+                         !directory.empty() && IsBuildDirectory(directory, ProgramBuildId()));
 }
 
-const DuoSdlModule* LoadSdlModule(const std::vector<std::string>& places) {
+const DuoSdlModule* LoadSdlModule(const std::vector<std::string>& places, std::string* refusal) {
+  std::string firstRefusal;
   for (const std::string& place : places) {
-    if (access(place.c_str(), R_OK) != 0) {
+    const TrustedFile file(place);
+    if (file.fd() < 0) {
+      if (firstRefusal.empty()) {
+        firstRefusal = file.refusal();
+      }
       continue;
     }
-    // dlopen counts its loads, so a second load of the same module costs nothing.
-    void* handle = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Through the descriptor checked, so that no other file is loaded in its place. dlopen
+    // counts its loads of a file, so a second load of the same module costs nothing.
+    void* handle = dlopen(file.ProcPath().c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
+      if (firstRefusal.empty()) {
+        firstRefusal = place + " cannot be loaded";
+      }
       continue;
     }
     auto entry = reinterpret_cast<DuoSdlModuleEntry>(dlsym(handle, DUO_SDL_MODULE_ENTRY));
@@ -82,6 +133,12 @@ const DuoSdlModule* LoadSdlModule(const std::vector<std::string>& places) {
       return module;
     }
     dlclose(handle);
+    if (firstRefusal.empty()) {
+      firstRefusal = place + " is not a module of this version of the program";
+    }
+  }
+  if (refusal != nullptr) {
+    *refusal = firstRefusal.empty() ? std::string(kSdlModuleFile) + " was not found" : firstRefusal;
   }
   return nullptr;
 }

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 
+#include "console/outside_text.h"
+
 namespace duo {
 namespace {
 
@@ -26,14 +28,14 @@ std::optional<std::string> CheckType(const std::string& type) {
       return "the terminal database cannot be found";
     }
     if (error == 1) {
-      return "the terminal type '" + type + "' is a hardcopy terminal";
+      return "the terminal type '" + ShownSafely(type) + "' is a hardcopy terminal";
     }
-    return "the terminal type '" + type + "' is unknown or cannot move the cursor";
+    return "the terminal type '" + ShownSafely(type) + "' is unknown or cannot move the cursor";
   }
   const bool addressable = Has(tigetstr("cup"));
   del_curterm(cur_term);
   if (!addressable) {
-    return "the terminal type '" + type + "' cannot move the cursor";
+    return "the terminal type '" + ShownSafely(type) + "' cannot move the cursor";
   }
   return std::nullopt;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <variant>
 
+#include "console/outside_text.h"
 #include "session/exit_status.h"
 #include "session/session.h"
 #include "sound/open_speaker.h"
@@ -21,7 +22,8 @@ namespace duo {
 namespace {
 
 int Fail(const std::string& why) {
-  std::fprintf(stderr, "duo-drop: %s\n", why.c_str());
+  // The reason may carry outside text: the display's name, a library's message.
+  std::fprintf(stderr, "duo-drop: %s\n", ShownSafely(why).c_str());
   return kFailureStatus;
 }
 

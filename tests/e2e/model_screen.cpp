@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "flow/program.h"
+#include "required_program.h"
 #include "support/fakes.h"
 
 namespace duo::e2e {
@@ -100,6 +101,8 @@ class SharedFakeTime {
 }  // namespace
 
 std::vector<std::string> ModelTimeOfDay() {
+  // The library comes with the program, in the faketime package.
+  RequireProgram("faketime");
   static const SharedFakeTime shared;
   std::vector<std::string> settings = {"LD_PRELOAD=/usr/$LIB/faketime/libfaketime.so.1",
                                        "FAKETIME=2026-12-22 12:34:56.50",

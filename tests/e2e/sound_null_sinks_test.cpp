@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "required_program.h"
 #include "sound/module_audio_device.h"
 #include "sound_support.h"
 #include "support/fake_audio_device.h"
@@ -135,6 +136,7 @@ long Threads() {
 }
 
 TEST(SoundOnPulseNullSink, EndingRightAfterTheOpenDoesNotWaitForTheServerAndTheCloseEndsOnItsOwn) {
+  e2e::RequireProgram("pulseaudio");
   PulseServer server;
   ASSERT_TRUE(server.Running()) << "pulseaudio starts in a runtime directory of its own";
   setenv("PULSE_SERVER", server.Address().c_str(), 1);

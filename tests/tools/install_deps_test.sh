@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# tools/install-deps with apt-get, sudo, npm and dpkg-query replaced by stubs that log their
+# tools/install-deps with apt-get, sudo, npm, node and dpkg-query replaced by stubs that log their
 # calls: --list prints the building and playing set and installs nothing, --tests --list adds
-# the test tools, and package names as arguments install those alone.
+# the test tools, --tests takes the tests' npm packages and not the benchmarks' (--bench takes
+# both), and package names as arguments install those alone.
 set -uo pipefail
 install_deps="$(cd "$(dirname "$0")/../.." && pwd)/tools/install-deps"
 stubs=$(mktemp -d)
@@ -13,6 +14,8 @@ done
 # Every package reads as missing, unless named in $stubs/installed.
 printf '#!/bin/sh\neval p=\\${$#}\ngrep -qx "$p" "%s/installed" 2>/dev/null && echo "install ok installed"\n' \
   "$stubs" >"$stubs/dpkg-query"
+# Every npm package reads as missing.
+printf '#!/bin/sh\nexit 0\n' >"$stubs/node"
 chmod +x "$stubs"/*
 export PATH="$stubs:$PATH"
 
@@ -44,6 +47,21 @@ for p in "${test_tools[@]}"; do
   ! has "$play" "$p" || fail "--list has the test tool $p"
   has "$all" "$p" || fail "--tests --list lacks $p"
 done
+
+# The npm packages: the browser tests' with --tests, the benchmarks' Lighthouse with --bench only.
+root=$(dirname "$(dirname "$install_deps")")
+for set in --tests --bench; do
+  : >"$calls"
+  "$install_deps" "$set" || fail "install-deps $set exited with $?"
+  grep -qxF "npm ci --prefix $root/tests/web --no-audit --no-fund --loglevel=error" "$calls" ||
+    fail "$set: no npm ci of tests/web: $(grep npm "$calls")"
+  grep -q "^npm ci --prefix $root/bench/web " "$calls"
+  benched=$?
+  [ "$set" = --bench ] && [ $benched -ne 0 ] && fail "--bench: no npm ci of bench/web"
+  [ "$set" = --tests ] && [ $benched -eq 0 ] && fail "--tests installed the benchmarks' npm packages"
+done
+[ "$("$install_deps" --bench --list)" = "$all" ] || fail "--bench --list differs from --tests --list"
+: >"$calls"
 
 # Named packages (tools/install-deps PACKAGE...): only the missing ones,
 # and no npm.

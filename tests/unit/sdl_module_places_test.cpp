@@ -26,24 +26,24 @@ TEST(SdlModulePlaces, BesideTheProgramOnlyInItsBuildTree) {
   }
 }
 
-// A build tree is the folder CMake's cache names as its own: a cache copied from elsewhere, or
-// none, is no build tree.
-TEST(SdlModulePlaces, ABuildTreeIsWhereCMakesCacheNamesItself) {
+// A build tree is a folder whose build mark holds the program's build id: a CMakeCache.txt
+// naming the folder, another build's mark, or a mark others may write is no build tree.
+TEST(SdlModulePlaces, ABuildTreeIsKnownByTheBuildsMarkOfTheProgram) {
   const std::filesystem::path folder = test::MakeTempDirectory("duo-module-places");
   ASSERT_FALSE(folder.empty());
-  const std::filesystem::path other = folder / "other";
-  std::filesystem::create_directory(other);
-  const auto cacheNaming = [&](const std::filesystem::path& named) {
-    std::ofstream(folder / "CMakeCache.txt")
-        << "# This is the CMakeCache file.\nCMAKE_CACHEFILE_DIR:INTERNAL=" << named.string()
-        << "\nCMAKE_HOME_DIRECTORY:INTERNAL=/src\n";
-  };
-  EXPECT_FALSE(IsBuildDirectory(folder.string())) << "no cache";
-  cacheNaming(folder);
-  EXPECT_TRUE(IsBuildDirectory(folder.string()));
-  EXPECT_TRUE(IsBuildDirectory((other / "..").string())) << "the same folder by another path";
-  cacheNaming(other);
-  EXPECT_FALSE(IsBuildDirectory(folder.string())) << "a cache of another folder";
+  const std::string id = "107d4758c0a01c6ce7b0e5ccc6159145b6664890";
+  const std::filesystem::path mark = folder / kBuildMarkFile;
+  std::ofstream(folder / "CMakeCache.txt")
+      << "CMAKE_CACHEFILE_DIR:INTERNAL=" << folder.string() << "\n";
+  EXPECT_FALSE(IsBuildDirectory(folder.string(), id)) << "a cache and no mark";
+  std::ofstream(mark) << id << "\n";
+  std::filesystem::permissions(mark, std::filesystem::perms(0644));
+  EXPECT_TRUE(IsBuildDirectory(folder.string(), id));
+  EXPECT_TRUE(IsBuildDirectory((folder / "." / "").string(), id)) << "by another path";
+  EXPECT_FALSE(IsBuildDirectory(folder.string(), "207d4758c0a01c6ce7b0e5ccc6159145b6664890"));
+  EXPECT_FALSE(IsBuildDirectory(folder.string(), "")) << "a program without a build id";
+  std::filesystem::permissions(mark, std::filesystem::perms(0666));
+  EXPECT_FALSE(IsBuildDirectory(folder.string(), id)) << "a mark anyone may write";
   std::filesystem::remove_all(folder);
 }
 

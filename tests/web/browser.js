@@ -4,6 +4,7 @@
 
 const fs = require('fs');
 const http = require('http');
+const os = require('os');
 const path = require('path');
 
 // The status with which a test that cannot run here ends, which ctest reports as skipped.
@@ -74,11 +75,30 @@ function chromiumOnPath() {
 const kQuietFlags = ['--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
+// Chromium and the libraries under it (PulseAudio's client for its audio, which would make
+// /tmp/pulse-* and ~/.config/pulse/*-runtime) keep their files in a home and a runtime folder of
+// this launch's own under TMPDIR, removed when the browser goes.
 function launch(extraFlags = []) {
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'duo-chromium-'));
+  const folders = { HOME: 'home', XDG_RUNTIME_DIR: 'run', XDG_CONFIG_HOME: 'home/.config',
+    XDG_CACHE_HOME: 'home/.cache', XDG_DATA_HOME: 'home/.local/share' };
+  const env = { ...process.env };
+  for (const [name, folder] of Object.entries(folders)) {
+    env[name] = path.join(home, folder);
+    fs.mkdirSync(env[name], { recursive: true, mode: 0o700 });
+  }
+  const removeHome = () => fs.rmSync(home, { recursive: true, force: true });
   return chromium.launch({
     executablePath: chromiumOnPath(),
     headless: true,
     args: kQuietFlags.concat(extraFlags),
+    env,
+  }).then((browser) => {
+    browser.on('disconnected', removeHome);
+    return browser;
+  }, (error) => {
+    removeHome();
+    throw error;
   });
 }
 
