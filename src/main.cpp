@@ -19,23 +19,16 @@
 #include "session/exit_status.h"
 #include "session/session.h"
 #include "sound/open_speaker.h"
+#include "system/exit_words.h"
 #include "terminal/terminal.h"
 #include "window/window_front.h"
 
 namespace {
 
-// One line per game of the run, once the terminal is the shell's again (none after a hang-up:
-// the terminal has gone); a failed write ends the program with status 1.
-int WriteDealLines(const duo::DealLog& log, int status) {
-  if (status == duo::kHangUpStatus) {
-    return status;
-  }
-  return duo::WriteStandardOutput(duo::DealLines(log)) ? status : duo::kFailureStatus;
-}
-
 // The record of the run's games, unless --no-record: each finished game went in at its outcome;
-// what a signal or a hang-up cut short goes in now, and a record that could not be kept says so
-// on stderr, once the terminal is the shell's again.
+// what a signal or a hang-up cut short goes in at the end, before any word is written (a
+// terminal or a pipe that takes nothing must not lose it), and a record that could not be kept
+// says so on stderr, once the terminal is the shell's again.
 class RunRecord {
  public:
   explicit RunRecord(const duo::Options& options) {
@@ -44,14 +37,14 @@ class RunRecord {
     }
   }
   duo::GameRecorder* recorder() { return recorder_ ? &*recorder_ : nullptr; }
-  void Close(const duo::DealLog& log) {
+  // Keeps what is left, and gives the line for stderr, if any.
+  std::string Close(const duo::DealLog& log) {
     if (!recorder_) {
-      return;
+      return {};
     }
     recorder_->Finish(log);
-    if (auto complaint = recorder_->Complaint()) {
-      std::fprintf(stderr, "duo-drop: %s\n", complaint->c_str());
-    }
+    auto complaint = recorder_->Complaint();
+    return complaint ? "duo-drop: " + *complaint + "\n" : "";
   }
 
  private:
@@ -71,9 +64,8 @@ int PlayWindowed(const duo::Options& options, const std::optional<std::string>& 
   RunRecord record(options);
   const int status =
       duo::PlayInWindow(*module, options, log, record.recorder(), refusal.value_or(""));
-  const int written = WriteDealLines(log, status);
-  record.Close(log);
-  return written;
+  const std::string complaint = record.Close(log);
+  return duo::SayExitWords({"", duo::DealLines(log), complaint}, status);
 }
 
 // The plain front on standard input and output. Input that ends before the run does is said on
@@ -89,16 +81,15 @@ int PlayPlain(const duo::Options& options) {
                                         plain.clock(), plain.display(), options.quiet));
                                   }};
     const int status = duo::RunSession(ports, options, log, record.recorder());
-    if (plain.InputEnded()) {
-      std::fputs("duo-drop: the input ended before the game did\n", stderr);
-    }
-    const int written = WriteDealLines(log, status);
-    record.Close(log);
-    return written;
+    const std::string complaint = record.Close(log);
+    return duo::SayExitWords(
+        {plain.InputEnded() ? "duo-drop: the input ended before the game did\n" : "",
+         duo::DealLines(log), complaint},
+        status);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "duo-drop: %s\n", error.what());
-    record.Close(log);
-    return duo::kFailureStatus;
+    const std::string complaint = record.Close(log);
+    return duo::SayExitWords({"duo-drop: " + std::string(error.what()) + "\n", "", complaint},
+                             duo::kFailureStatus);
   }
 }
 
@@ -134,15 +125,14 @@ int Play(const duo::Options& options) {
                                   }};
     const int status = duo::RunSession(ports, options, log, record.recorder(),
                                        [&](duo::Console&, int) { terminal.Close(); });
-    const int written = WriteDealLines(log, status);
-    record.Close(log);
-    return written;
+    const std::string complaint = record.Close(log);
+    return duo::SayExitWords({"", duo::DealLines(log), complaint}, status);
   } catch (const std::exception& error) {
     terminal.Close();
-    std::fprintf(stderr, "duo-drop: %s\n", error.what());
     // The game it cut short is kept as not finished.
-    record.Close(log);
-    return duo::kFailureStatus;
+    const std::string complaint = record.Close(log);
+    return duo::SayExitWords({"duo-drop: " + std::string(error.what()) + "\n", "", complaint},
+                             duo::kFailureStatus);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,6 +23,10 @@ void PlainOutput::Line(std::string_view line) {
       done += static_cast<std::size_t>(wrote);
     } else if (wrote < 0 && errno == EINTR) {
       ActOnSignals();  // an ending signal gives up a write that a stalled reader holds
+    } else if (wrote < 0 && errno == EPIPE) {
+      // The reader has gone (`| head`): the run ends as the signal the program ignores would
+      // have ended it, with the game cut short kept.
+      throw SessionEnd{SignalStatus(SIGPIPE)};
     } else {
       std::fprintf(stderr, "duo-drop: cannot write the game's lines: %s\n",
                    wrote < 0 ? std::strerror(errno) : "nothing written");

@@ -1,5 +1,7 @@
 #include "system/signals.h"
 
+#include "system/thread_signals.h"
+
 #include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -20,18 +22,21 @@ std::atomic<bool> gSuspend{false};
 std::atomic<bool> gRepaint{false};
 std::atomic<int> gDivert{-1};
 std::atomic<bool> gDiverted{false};
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+std::atomic<int> gLatestEnding{0};
+std::atomic<unsigned> gEndings{0};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+              std::atomic<unsigned>::is_always_lock_free);
 int gPipe[2] = {-1, -1};
 int gSink = -1;
 pthread_t gMainThread{};
 void (*gOnFatal)() = nullptr;
 
 constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-// Every other signal whose default action ends the process; the real-time ones are added at run
+// Every other signal whose default ends the process, and that nothing in the program raises by
+// a fault of its own: each ends the run as SIGTERM does. The real-time ones are added at run
 // time, since their numbers are not constants.
-constexpr std::array kFatalSignals = {
-    SIGILL,    SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,    SIGSEGV, SIGUSR1, SIGUSR2,
-    SIGPIPE,   SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
+constexpr std::array kOtherEndingSignals = {
+    SIGUSR1,   SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,
 #ifdef SIGSTKFLT
     SIGSTKFLT,
 #endif
@@ -63,6 +68,8 @@ void OnEnding(int signo) {
   }
   int none = 0;
   gEnding.compare_exchange_strong(none, signo);
+  gLatestEnding = signo;
+  ++gEndings;
   const int divert = gDivert.load();
   if (divert >= 0 && gSink >= 0) {
     const int saved = errno;
@@ -106,14 +113,14 @@ void Handle(int signo, void (*handler)(int), int flags) {
   sigaction(signo, &action, nullptr);
 }
 
-// A signal the caller ignores (`trap '' PIPE` in a shell, nohup) stays ignored: the program
+// A signal the caller ignores (`trap '' USR1` in a shell, nohup) stays ignored: the program
 // was asked not to die by it.
-void HandleFatal(int signo) {
+void HandleUnlessIgnored(int signo, void (*handler)(int), int flags) {
   struct sigaction inherited {};
   if (sigaction(signo, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) {
     return;
   }
-  Handle(signo, OnFatal, SA_RESETHAND);
+  Handle(signo, handler, flags);
 }
 
 void OpenPipe() {
@@ -139,11 +146,16 @@ void InstallSignalHandlers(void (*on_fatal)()) {
   Handle(SIGTSTP, OnSuspend, SA_RESTART);
   Handle(SIGWINCH, OnRepaint, SA_RESTART);
   Handle(SIGCONT, OnRepaint, SA_RESTART);
-  for (int signo : kFatalSignals) {
-    HandleFatal(signo);
+  for (int signo : kOtherEndingSignals) {
+    HandleUnlessIgnored(signo, OnEnding, 0);
   }
   for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) {
-    HandleFatal(signo);
+    HandleUnlessIgnored(signo, OnEnding, 0);
+  }
+  // A reader that has gone is seen as EPIPE where the program writes, which ends the run.
+  signal(SIGPIPE, SIG_IGN);
+  for (int signo : kFaultSignals) {
+    HandleUnlessIgnored(signo, OnFatal, SA_RESETHAND);
   }
 }
 
@@ -198,6 +210,10 @@ void DivertOnEnding(int fd) {
 
 bool OutputDiverted() {
   return gDiverted;
+}
+
+EndingCount EndingsSoFar() {
+  return {gEndings.load(), gLatestEnding.load()};
 }
 
 }  // namespace duo
