@@ -82,7 +82,7 @@ class PipedGame {
   }
   ~PipedGame() {
     CloseInput();
-    close(output_);
+    CloseOutput();
     close(errors_);
     if (pid_ > 0) {
       kill(pid_, SIGKILL);
@@ -125,6 +125,13 @@ class PipedGame {
     if (input_ >= 0) {
       close(input_);
       input_ = -1;
+    }
+  }
+  // As `| head` does once it has its lines.
+  void CloseOutput() {
+    if (output_ >= 0) {
+      close(output_);
+      output_ = -1;
     }
   }
   int Status() {
@@ -224,13 +231,22 @@ TEST(PlainPipe, InputEndingMidGame) {
 }
 
 // An ending signal mid-game, as at a terminal: 128 + N, the game kept as not finished, its exit
-// line written but after a hang-up.
+// line written but after a hang-up. Every signal whose default ends a process ends it so.
 TEST(PlainPipe, AnEndingSignalMidGame) {
   struct Case {
     int signal;
     const char* lastLine;
   };
-  for (const Case& c : {Case{SIGINT, "deal 7: not finished"}, Case{SIGHUP, "pair or pass?"}}) {
+  constexpr const char* kExitLine = "deal 7: not finished";
+  const Case cases[] = {
+      {SIGINT, kExitLine},   {SIGHUP, "pair or pass?"}, {SIGTERM, kExitLine},
+      {SIGQUIT, kExitLine},  {SIGUSR1, kExitLine},      {SIGUSR2, kExitLine},
+      {SIGALRM, kExitLine},  {SIGVTALRM, kExitLine},    {SIGPROF, kExitLine},
+      {SIGXCPU, kExitLine},  {SIGXFSZ, kExitLine},      {SIGIO, kExitLine},
+      {SIGPWR, kExitLine},   {SIGSTKFLT, kExitLine},    {SIGRTMIN, kExitLine},
+      {SIGRTMAX, kExitLine},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.signal);
     PipedGame game({"--plain", "--quiet", "--deal", "7"});
     std::vector<std::string> lines;
@@ -250,6 +266,26 @@ TEST(PlainPipe, AnEndingSignalMidGame) {
     EXPECT_EQ(game.Errors(), "");
     EXPECT_TRUE(game.Record().ends_with("\t7\tnot-finished\tunwinnable\n")) << game.Record();
   }
+}
+
+// The reader goes (`| head`) mid-game: the next line fails with EPIPE, which ends the run as
+// SIGPIPE would, silently, with the game kept.
+TEST(PlainPipe, AReaderGoneMidGame) {
+  PipedGame game({"--plain", "--quiet", "--deal", "7"});
+  std::size_t next = 0;
+  while (std::optional<std::string> line = game.Line()) {
+    if (*line == "pair or pass?") {
+      game.CloseOutput();
+      game.Answer("");
+      break;
+    }
+    if (line->ends_with("?")) {
+      game.Answer(kDealSeven[next++]);
+    }
+  }
+  EXPECT_EQ(game.Status(), 128 + SIGPIPE);
+  EXPECT_EQ(game.Errors(), "");
+  EXPECT_TRUE(game.Record().ends_with("\t7\tnot-finished\tunwinnable\n")) << game.Record();
 }
 
 }  // namespace
