@@ -20,6 +20,7 @@
 #include "session/session.h"
 #include "sound/open_speaker.h"
 #include "system/exit_words.h"
+#include "system/standard_descriptors.h"
 #include "terminal/terminal.h"
 #include "window/window_front.h"
 
@@ -95,8 +96,12 @@ int PlayPlain(const duo::Options& options) {
 
 int Play(const duo::Options& options) {
   auto problem = options.window || options.plain ? std::nullopt : duo::CheckTerminal();
-  duo::Surroundings surroundings{isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1,
-                                 std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), problem};
+  duo::Surroundings surroundings{isatty(STDIN_FILENO) == 1,
+                                 isatty(STDOUT_FILENO) == 1,
+                                 std::getenv("DISPLAY"),
+                                 std::getenv("WAYLAND_DISPLAY"),
+                                 problem,
+                                 duo::StandardInputIsStream()};
   duo::FrontChoice choice = duo::ChooseFront(surroundings, options.window, options.plain);
   if (choice.front == duo::Front::Window && !options.window &&
       duo::LoadSdlModule(duo::SdlModulePlaces()) == nullptr) {
@@ -139,6 +144,7 @@ int Play(const duo::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  duo::OpenClosedStandardDescriptors();
   std::span<const char* const> arguments(argv + 1, argc > 0 ? argc - 1 : 0);
   duo::CommandLine line = duo::ParseCommandLine(arguments, std::getenv("NO_COLOR"));
   switch (line.action) {

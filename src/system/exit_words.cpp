@@ -30,8 +30,10 @@ class Writer {
  public:
   explicit Writer(int fd) : fd_(fd) {
     struct stat status {};
-    if (fstat(fd, &status) != 0 || S_ISREG(status.st_mode) || S_ISBLK(status.st_mode)) {
-      return;  // written as it is: a file never waits for another program
+    if (fstat(fd, &status) != 0 || S_ISREG(status.st_mode) || S_ISBLK(status.st_mode) ||
+        (fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) {
+      return;  // written as it is: a file never waits for another program, and a closed output
+               // (system/standard_descriptors.h) must fail as it would
     }
     socket_ = S_ISSOCK(status.st_mode);
     if (!socket_) {

@@ -46,13 +46,21 @@ std::string Joined(const std::vector<std::string>& lines, std::size_t count) {
   return text;
 }
 
+// What a caller may change of the program's start: more of the environment, and a standard
+// descriptor left closed (-1 for none).
+struct Surroundings {
+  std::vector<std::string> environment;
+  int closed = -1;
+};
+
 // The program on three pipes, in a state directory of its own.
 class PipedGame {
  public:
-  explicit PipedGame(std::vector<std::string> arguments) {
+  explicit PipedGame(std::vector<std::string> arguments, const Surroundings& around = {}) {
     directory_ = test::MakeTempDirectory("duo-plain");
     std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "LANG=C.UTF-8",
                                             "XDG_STATE_HOME=" + directory_, "TERM=xterm"};
+    environment.insert(environment.end(), around.environment.begin(), around.environment.end());
     arguments.insert(arguments.begin(), DUO_DROP_BINARY);
     int in[2], out[2], err[2];
     EXPECT_EQ(pipe2(in, O_CLOEXEC) | pipe2(out, O_CLOEXEC) | pipe2(err, O_CLOEXEC), 0);
@@ -61,6 +69,9 @@ class PipedGame {
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    if (around.closed >= 0) {
+      posix_spawn_file_actions_addclose(&actions, around.closed);
+    }
     std::vector<char*> argv, envp;
     for (std::string& a : arguments) {
       argv.push_back(a.data());
@@ -135,6 +146,9 @@ class PipedGame {
     }
   }
   int Status() {
+    if (timedOut) {
+      kill(pid_, SIGKILL);  // it hangs: a status it would never give ends the test
+    }
     int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;
@@ -266,6 +280,63 @@ TEST(PlainPipe, AnEndingSignalMidGame) {
     EXPECT_EQ(game.Errors(), "");
     EXPECT_TRUE(game.Record().ends_with("\t7\tnot-finished\tunwinnable\n")) << game.Record();
   }
+}
+
+// A standard descriptor closed is never given to anything else: a closed input is an ended one,
+// a closed output fails as it always did, a closed stderr takes nothing of the game.
+TEST(PlainPipe, AClosedStandardDescriptor) {
+  struct Case {
+    int closed;
+    std::vector<std::string> arguments;
+    int status;
+    std::string errors;
+    std::string lastLine;
+  };
+  constexpr const char* kInputEnded = "duo-drop: the input ended before the game did\n";
+  const std::vector<std::string> plain = {"--plain", "--quiet", "--deal", "7"};
+  const Case cases[] = {
+      {0, plain, 1, kInputEnded, "Need Instructions (Y/N) ?"},
+      // No front asked for: the terminal's is not to be had, nor a window without a display.
+      {0,
+       {"--quiet", "--deal", "7"},
+       1,
+       "duo-drop: playing in plain text, since standard input is not a terminal\n"
+       "duo-drop: the input ended before the game did\n",
+       "Need Instructions (Y/N) ?"},
+      {1, plain, 1, "duo-drop: cannot write the game's lines: Bad file descriptor\n", ""},
+      {2, plain, 1, "", "deal 7: not finished"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.closed);
+    PipedGame game(c.arguments, {{}, c.closed});
+    if (c.closed != 0) {
+      game.Answer("n");
+    }
+    game.CloseInput();
+    std::string last;
+    while (std::optional<std::string> line = game.Line()) {
+      last = *line;
+    }
+    EXPECT_FALSE(game.timedOut);
+    EXPECT_EQ(last, c.lastLine);
+    EXPECT_EQ(game.Status(), c.status);
+    EXPECT_EQ(game.Errors(), c.errors);
+  }
+}
+
+// Answers from a pipe are a script's, even on a desktop: plain text, not a window.
+TEST(PlainPipe, AnInputPipeWithADisplayNamed) {
+  PipedGame game({"--quiet", "--deal", "7"}, {{"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0"}, -1});
+  game.Answer("n");
+  game.CloseInput();
+  std::optional<std::string> first = game.Line();
+  while (game.Line()) {
+  }
+  EXPECT_EQ(first, "The Solitaire Game of DUO-DROP");
+  EXPECT_EQ(game.Status(), 1);
+  EXPECT_EQ(game.Errors(),
+            "duo-drop: playing in plain text, since standard input is not a terminal\n"
+            "duo-drop: the input ended before the game did\n");
 }
 
 // The reader goes (`| head`) mid-game: the next line fails with EPIPE, which ends the run as
