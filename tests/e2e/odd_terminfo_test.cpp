@@ -1,0 +1,72 @@
+// Terminal entries whose capabilities take strings where the program gives numbers (tiparm would
+// read a number as a pointer and crash): taken as missing, so the game plays on, in the terminal
+// or, without a cursor address, in plain text.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "pty_process.h"
+#include "required_program.h"
+#include "support/temp_dir.h"
+
+namespace duo::e2e {
+namespace {
+
+struct OddEntry {
+  const char* name;
+  const char* capabilities;
+  const char* seen;  // on the screen once the game has begun
+};
+
+void PrintTo(const OddEntry& entry, std::ostream* out) {
+  *out << entry.name;
+}
+
+class OddTerminfo : public testing::TestWithParam<OddEntry> {};
+
+TEST_P(OddTerminfo, IsTakenAsMissingAndTheGamePlays) {
+  RequireProgram("tic");
+  const OddEntry& entry = GetParam();
+  const std::string directory = test::MakeTempDirectory("duo-terminfo");
+  std::ofstream(directory + "/entry.src")
+      << entry.name << "|an entry taking strings,\n\t" << entry.capabilities << ", use=xterm,\n";
+  const std::string compile =
+      "tic -x -o '" + directory + "' '" + directory + "/entry.src' 2>/dev/null";
+  ASSERT_EQ(std::system(compile.c_str()), 0);
+  {
+    PtyProcess game(PtyProcess::Start{
+        .command = {DUO_DROP_BINARY, "--quiet", "--deal", "7"},
+        .environment = {"PATH=/usr/bin:/bin", "LANG=C.UTF-8", std::string("TERM=") + entry.name,
+                        "TERMINFO=" + directory, "HOME=" + directory,
+                        "XDG_STATE_HOME=" + directory},
+        .onlyThisEnvironment = true});
+    std::string screen;
+    const auto take = [&](std::string_view bytes) { screen += bytes; };
+    game.Read(1500, take);
+    game.Write("n\r");
+    game.Read(1500, take);
+    EXPECT_NE(screen.find(entry.seen), std::string::npos) << screen;
+    kill(game.Pid(), SIGTERM);
+    EXPECT_EQ(game.Wait(20), 128 + SIGTERM);
+  }
+  std::filesystem::remove_all(directory);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StringParameters, OddTerminfo,
+    testing::Values(OddEntry{"duo-cup-strings", "cup=%p1%s%p2%s",
+                             "playing in plain text, since the terminal type 'duo-cup-strings' "
+                             "cannot move the cursor"},
+                    OddEntry{"duo-cuf-strings", "cuf=%p1%s", "PAIR"}),
+    [](const testing::TestParamInfo<OddEntry>& info) {
+      std::string name = info.param.name;
+      std::erase(name, '-');
+      return name;
+    });
+
+}  // namespace
+}  // namespace duo::e2e
