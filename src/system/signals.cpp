@@ -96,9 +96,24 @@ void OnRepaint(int signo) {
   Wake();
 }
 
+// A fault on another thread (the sound's, the audio library's, a flush's) leaves the game's
+// thread sound: it is asked to end the run as an ending signal would, with the game cut short
+// recorded and the words written, and the fault's status, while the faulting thread waits here.
+// Should the game's thread not be done in time (held by what the fault left behind), the process
+// dies by the fault all the same.
+constexpr timespec kFaultGrace{3, 0};
+
 void OnFatal(int signo) {
   if (gOnFatal != nullptr) {
-    gOnFatal();
+    gOnFatal();  // the terminal back at once, whatever follows
+  }
+  if (pthread_equal(pthread_self(), gMainThread) == 0) {
+    int none = 0;
+    gEnding.compare_exchange_strong(none, signo);
+    pthread_kill(gMainThread, SIGTERM);  // its handler diverts the output and wakes the waits
+    timespec left = kFaultGrace;
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
   }
   // The handler is reset to the default, and the signal stays blocked until this returns: the
   // program then dies by it as it would have without the handler.

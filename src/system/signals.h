@@ -17,7 +17,9 @@ struct SignalNews {
 // an ending one (one the caller ignores stays ignored, but for SIGINT, SIGTERM, SIGHUP and
 // SIGQUIT); SIGPIPE is ignored, so that a reader gone is an EPIPE where the program writes. A
 // fault (system/thread_signals.h) first runs `on_fatal` (async-signal-safe; the terminal puts
-// itself back by hand there) and then ends the process by the signal, as the default would.
+// itself back by hand there). On the main thread it then ends the process by the signal, as the
+// default would; on another, it is news of an ending with the fault's number for the main thread,
+// which ends the run as for SIGTERM, and the process dies by the fault if that takes over 3 s.
 // Only the first call installs.
 void InstallSignalHandlers(void (*on_fatal)() = nullptr);
 // Readable whenever news is waiting; the waits poll it.

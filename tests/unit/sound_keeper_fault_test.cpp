@@ -1,6 +1,7 @@
 // A fault on the speaker's keeper thread (a module cut short while in use, a damaged library in
-// its open) reaches the program's handler, which gives the terminal back before the process dies
-// by it; blocked there, the fault would kill the process with the terminal still the game's.
+// its open) reaches the program's handler, which gives the terminal back and has the game's
+// thread end the run (the game recorded) with the fault's status; blocked there, the fault would
+// kill the process with the terminal still the game's and the game lost.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -38,8 +39,9 @@ class FaultingDevice : public AudioDevice {
   int fault_;
 };
 
-// In a child of its own: the handlers are the whole process's.
-TEST(KeeperFault, ReachesTheHandlerAndEndsTheProcessByIt) {
+// In a child of its own: the handlers are the whole process's. The child's main thread waits as
+// the game does, for the news or for the open to give up.
+TEST(KeeperFault, GivesTheTerminalBackAndEndsTheRunWithItsStatus) {
   for (const int fault : {SIGBUS, SIGSEGV}) {
     SCOPED_TRACE(fault);
     int report[2];
@@ -53,11 +55,15 @@ TEST(KeeperFault, ReachesTheHandlerAndEndsTheProcessByIt) {
       test::FakeClock clock;
       DeviceSpeaker speaker(clock, nullptr, std::make_unique<FaultingDevice>(fault));
       speaker.Start({440, clock.now, clock.now + 0.1});
-      // The open gave up without the fault being seen.
-      while (speaker.CurrentState() != DeviceSpeaker::State::Failed) {
+      for (;;) {
+        if (const int ending = TakeSignalNews().ending; ending != 0) {
+          _exit(128 + ending);
+        }
+        if (speaker.CurrentState() == DeviceSpeaker::State::Failed) {
+          _exit(0);  // the open gave up without the fault being seen
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
-      _exit(0);
     }
     close(report[1]);
     int status = 0;
@@ -65,7 +71,7 @@ TEST(KeeperFault, ReachesTheHandlerAndEndsTheProcessByIt) {
     char byte = 0;
     EXPECT_EQ(read(report[0], &byte, 1), 1);
     close(report[0]);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == fault) << status;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + fault) << status;
   }
 }
 
