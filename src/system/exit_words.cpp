@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -129,10 +128,11 @@ int SayExitWords(const ExitWords& words, int status, double seconds) {
     if (lines.end == BoundedWrite::End::Signalled) {
       return SignalStatus(lines.signal);
     }
+    const int brokenPipe = lines.error == EPIPE ? BrokenPipeStatus() : 0;
     if (lines.end != BoundedWrite::End::Written && !IsSignalStatus(status)) {
-      status = lines.error == EPIPE ? SignalStatus(SIGPIPE) : kFailureStatus;
+      status = brokenPipe != 0 ? brokenPipe : kFailureStatus;
     }
-    if (lines.end != BoundedWrite::End::Written && lines.error != EPIPE) {
+    if (lines.end != BoundedWrite::End::Written && brokenPipe == 0) {
       say(STDERR_FILENO, "duo-drop: write error: " + ErrorText(lines) + "\n");
     }
   }

@@ -36,7 +36,7 @@ struct ExitWords {
 };
 
 // Writes the words and gives the run's status then: `status` itself, the status of an ending
-// signal that came during them, 128 + SIGPIPE for a reader of the deal lines gone, or 1 when
+// signal that came during them, BrokenPipeStatus() for a reader of the deal lines gone, or 1 when
 // they could not be written (said on standard error), unless `status` is already a signal's.
 int SayExitWords(const ExitWords& words, int status, double seconds = kExitWordsSeconds);
 

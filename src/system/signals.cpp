@@ -1,5 +1,6 @@
 #include "system/signals.h"
 
+#include "console/exit_status.h"
 #include "system/thread_signals.h"
 
 #include <fcntl.h>
@@ -30,6 +31,7 @@ int gPipe[2] = {-1, -1};
 int gSink = -1;
 pthread_t gMainThread{};
 void (*gOnFatal)() = nullptr;
+bool gPipeIgnoredByCaller = false;
 
 constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 // Every other signal whose default ends the process, and that nothing in the program raises by
@@ -110,7 +112,9 @@ void OnFatal(int signo) {
   if (pthread_equal(pthread_self(), gMainThread) == 0) {
     int none = 0;
     gEnding.compare_exchange_strong(none, signo);
-    pthread_kill(gMainThread, SIGTERM);  // its handler diverts the output and wakes the waits
+    // An ending signal the main thread always handles (SIGINT; the news keeps the fault's
+    // number): its handler diverts the output, cuts a blocked write short and wakes the waits.
+    pthread_kill(gMainThread, SIGINT);
     timespec left = kFaultGrace;
     while (nanosleep(&left, &left) != 0 && errno == EINTR) {
     }
@@ -168,6 +172,9 @@ void InstallSignalHandlers(void (*on_fatal)()) {
     HandleUnlessIgnored(signo, OnEnding, 0);
   }
   // A reader that has gone is seen as EPIPE where the program writes, which ends the run.
+  struct sigaction inherited {};
+  gPipeIgnoredByCaller =
+      sigaction(SIGPIPE, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN;
   signal(SIGPIPE, SIG_IGN);
   for (int signo : kFaultSignals) {
     HandleUnlessIgnored(signo, OnFatal, SA_RESETHAND);
@@ -225,6 +232,10 @@ void DivertOnEnding(int fd) {
 
 bool OutputDiverted() {
   return gDiverted;
+}
+
+int BrokenPipeStatus() {
+  return gPipeIgnoredByCaller ? 0 : SignalStatus(SIGPIPE);
 }
 
 EndingCount EndingsSoFar() {

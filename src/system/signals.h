@@ -40,6 +40,11 @@ void DivertOnEnding(int fd);
 // An ending signal has taken curses' output away: the terminal is given back by hand.
 bool OutputDiverted();
 
+// The status of a run whose output's reader has gone (EPIPE): 128 + SIGPIPE, as the signal would
+// have ended it; 0 when the caller ignores SIGPIPE (`trap '' PIPE`), which asks for a write error
+// instead.
+int BrokenPipeStatus();
+
 // How many ending signals have come so far, and the latest; a wait that must give up on a new
 // one compares the count before and after.
 struct EndingCount {
