@@ -423,7 +423,7 @@ int main(int argc, char** argv) {
   setenv("DISPLAY", server.display().c_str(), 1);
   FrameFigures();
   ProgramFigures(argv[1]);
+  MemoryFigures(argv[1]);  // before the blink's own server takes DISPLAY
   BlinkFigures(argv[1]);
-  MemoryFigures(argv[1]);
   return 0;
 }
