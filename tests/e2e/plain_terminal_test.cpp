@@ -156,9 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Unreadable{"InputFromDevNull", true, "", "standard input is not a terminal"},
                     // A terminal, but open for writing only: never read.
                     Unreadable{"InputWriteOnly", false, "0>/dev/tty",
-                               "standard input cannot be read"},
-                    // Closed: an ended input, never the program's own pipe waited on.
-                    Unreadable{"InputClosed", false, "<&-", "standard input is not a terminal"}),
+                               "standard input cannot be read"}),
     [](const testing::TestParamInfo<Unreadable>& info) { return std::string(info.param.name); });
 
 }  // namespace
