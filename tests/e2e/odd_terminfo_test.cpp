@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,24 @@ void PrintTo(const OddEntry& entry, std::ostream* out) {
   *out << entry.name;
 }
 
+// Answers the title's question once the program has drawn it (its output quiet for a moment),
+// then reads until `seen` has come; false when it never does.
+bool AnswerTheTitleAndSee(PtyProcess& game, const std::string& seen, std::string& screen) {
+  const auto take = [&](std::string_view bytes) { screen += bytes; };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  std::size_t before = 0;
+  do {
+    before = screen.size();
+    game.Read(500, take);
+  } while ((before != screen.size() || screen.empty()) &&
+           std::chrono::steady_clock::now() < deadline);
+  game.Write("n\r");
+  while (screen.find(seen) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    game.Read(100, take);
+  }
+  return screen.find(seen) != std::string::npos;
+}
+
 class OddTerminfo : public testing::TestWithParam<OddEntry> {};
 
 TEST_P(OddTerminfo, IsTakenAsMissingAndTheGamePlays) {
@@ -45,11 +64,7 @@ TEST_P(OddTerminfo, IsTakenAsMissingAndTheGamePlays) {
                         "XDG_STATE_HOME=" + directory},
         .onlyThisEnvironment = true});
     std::string screen;
-    const auto take = [&](std::string_view bytes) { screen += bytes; };
-    game.Read(1500, take);
-    game.Write("n\r");
-    game.Read(1500, take);
-    EXPECT_NE(screen.find(entry.seen), std::string::npos) << screen;
+    EXPECT_TRUE(AnswerTheTitleAndSee(game, entry.seen, screen)) << screen;
     kill(game.Pid(), SIGTERM);
     EXPECT_EQ(game.Wait(20), 128 + SIGTERM);
   }

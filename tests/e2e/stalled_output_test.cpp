@@ -29,14 +29,44 @@ namespace {
 constexpr double kEndWithin = 20;
 
 // Writes to `path` (a pipe or a terminal, opened again with a description of its own, so that
-// the program's stays blocking) until it takes no more: the program's next write waits.
+// the program's stays blocking) until it takes no more: the program's next write waits. A
+// terminal moves what it holds on to its reader's side a moment later, which takes more again.
 void FillUp(const std::string& path) {
   const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   ASSERT_GE(fd, 0) << path;
-  const std::string junk(4096, 'x');
-  while (write(fd, junk.data(), junk.size()) > 0) {
+  const std::string junk(512, 'x');
+  for (bool took = true; took;) {
+    took = false;
+    while (write(fd, junk.data(), junk.size()) > 0) {
+      took = true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   close(fd);
+}
+
+// Answers the title's question once the program has drawn it, and reads until `seen` has come
+// and the output has been quiet for a moment: the program waits at a question. False when `seen`
+// never comes.
+bool AnswerTheTitleAndSee(PtyProcess& game, const std::string& seen, std::string& screen) {
+  const auto take = [&](std::string_view bytes) { screen += bytes; };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto quietly = [&] {
+    for (std::size_t before = 0; before != screen.size() || screen.empty();) {
+      before = screen.size();
+      game.Read(500, take);
+      if (std::chrono::steady_clock::now() > deadline) {
+        return;
+      }
+    }
+  };
+  quietly();
+  game.Write("n\r");
+  while (screen.find(seen) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    game.Read(100, take);
+  }
+  quietly();
+  return screen.find(seen) != std::string::npos;
 }
 
 std::string ReadFile(const std::string& path) {
@@ -185,11 +215,7 @@ TEST_P(SignalWithOutputUnread, OnATerminalKeepsTheGameAndEnds) {
                                         "HOME=" + state.path(), "XDG_STATE_HOME=" + state.path()},
                         .onlyThisEnvironment = true});
   std::string screen;
-  const auto take = [&](std::string_view bytes) { screen += bytes; };
-  game.Read(2000, take);
-  game.Write("n\r");
-  game.Read(1000, take);  // the deal is on the screen
-  ASSERT_NE(screen.find("PAIR"), std::string::npos) << screen;
+  ASSERT_TRUE(AnswerTheTitleAndSee(game, "PAIR", screen)) << screen;  // the deal is on the screen
   FillUp(ptsname(game.Master()));
   kill(game.Pid(), GetParam().signal);
   EXPECT_EQ(game.Wait(kEndWithin), 128 + GetParam().signal);
