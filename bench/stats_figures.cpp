@@ -1,5 +1,6 @@
-// --stats against awk computing the same figures from the same record of 10^6 lines: the time
-// and the peak memory of each, the same summary checked from both; then --stats with the record
+// --stats against awk computing the same figures from the same record of 10^6 lines and of 10^7
+// (440 MB, written and removed by the run): the time and the peak memory of each, the same
+// summary checked from both; then --stats with the record
 // a FIFO and a link to /dev/zero, against --stats with no record at all.
 //   bench_stats_figures DUO_DROP
 #include <fcntl.h>
@@ -27,7 +28,8 @@ namespace {
 using duo::bench::Figure;
 using duo::bench::PrintFigure;
 
-constexpr int kLines = 1'000'000;
+// The records' sizes as 10^N lines.
+constexpr int kPowersOfTen[] = {6, 7};
 constexpr int kRuns = 3;                 // each figure the median of three
 constexpr double kLongestSeconds = 600;  // a run that takes longer is killed
 
@@ -145,21 +147,32 @@ int main(int argc, char** argv) {
   const std::string root = mkdtemp(base.data());
   const std::string out = root + "/out";
 
-  const std::string big = root + "/big";
-  std::filesystem::create_directories(big + "/duo-drop");
-  WriteRecord(big + "/duo-drop/history", kLines);
-  const Run stats = MeasureMedian({program, "--stats"}, big, out);
-  const Run awk = MeasureMedian({"awk", kAwkSummary, big + "/duo-drop/history"}, big, out);
-  const std::string same = stats.status == 0 && stats.out == awk.out
-                               ? ""
-                               : " (THE SUMMARIES DIFFER: --stats " + std::to_string(stats.status) +
-                                     " gave\n" + stats.out + "awk gave\n" + awk.out + ")";
-  PrintFigure({"--stats over a record of 10^6 lines (" +
-                   std::to_string(std::filesystem::file_size(big + "/duo-drop/history") >> 20) +
-                   " MB): time vs awk computing the same summary" + same,
-               stats.seconds * 1e3, awk.seconds * 1e3, "ms", "within 2 x"});
-  PrintFigure({"--stats over a record of 10^6 lines: peak memory vs awk", double(stats.peakKb),
-               double(awk.peakKb), "kB", "within 2 x"});
+  for (const int power : kPowersOfTen) {
+    const std::string big = root + "/big";
+    std::filesystem::create_directories(big + "/duo-drop");
+    int lines = 1;
+    for (int i = 0; i < power; ++i) {
+      lines *= 10;
+    }
+    WriteRecord(big + "/duo-drop/history", lines);
+    const Run stats = MeasureMedian({program, "--stats"}, big, out);
+    const Run awk = MeasureMedian({"awk", kAwkSummary, big + "/duo-drop/history"}, big, out);
+    // The summary alone: the chart after its blank line is not awk's.
+    const std::string summary = stats.out.substr(0, stats.out.find("\n\n") + 1);
+    const std::string same = stats.status == 0 && summary == awk.out
+                                 ? ""
+                                 : " (THE SUMMARIES DIFFER: --stats " +
+                                       std::to_string(stats.status) + " gave\n" + stats.out +
+                                       "awk gave\n" + awk.out + ")";
+    const std::string size = "10^" + std::to_string(power) + " lines";
+    PrintFigure({"--stats over a record of " + size + " (" +
+                     std::to_string(std::filesystem::file_size(big + "/duo-drop/history") >> 20) +
+                     " MB): time vs awk computing the same summary" + same,
+                 stats.seconds * 1e3, awk.seconds * 1e3, "ms", "within 2 x"});
+    PrintFigure({"--stats over a record of " + size + ": peak memory vs awk", double(stats.peakKb),
+                 double(awk.peakKb), "kB", "within 2 x"});
+    std::filesystem::remove_all(big);
+  }
 
   const std::string none = root + "/none";
   std::filesystem::create_directories(none);

@@ -1,7 +1,8 @@
 // The window front on an X server of the bench's own (Xvfb, 1024 x 768, no window manager):
 // the time to draw a changed frame, the CPU it takes at a prompt, and the time from a key event
 // to the changed pixels; on one of 1280 x 960, what the blinking cursor costs at a prompt on
-// either renderer, beside a minimal SDL program blinking a cell. Usage:
+// either renderer, beside a minimal SDL program blinking a cell; the peak memory of a window
+// resized to 16000 x 12000 beside one resized to 3840 x 2160. Usage:
 // bench_window_figures <duo-drop>
 #include <SDL.h>
 #include <X11/Xlib.h>
@@ -278,6 +279,42 @@ void ProgramFigures(const std::string& program) {
   XCloseDisplay(x);
 }
 
+// The program's peak memory with its window resized to width x height and shown there; 0 when
+// no window came.
+long PeakKbAtSize(Display* x, const std::string& program, int width, int height) {
+  const pid_t game = Start({program, "--window", "--deal", "42", "--no-record"});
+  const std::optional<Window> window = FindWindow(x, "DUO-DROP", 10);
+  long peak = 0;
+  if (window) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    XResizeWindow(x, *window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(x, False);
+    std::this_thread::sleep_for(std::chrono::seconds(3));  // drawn whole at the new size
+    peak = duo::bench::TreePeakResidentKb(game);
+  }
+  Stop(game);
+  return peak;
+}
+
+// Past a 4K screen's size the picture is held at that size: the memory of a far larger window
+// grows only by the window system's own buffer of it.
+void MemoryFigures(const std::string& program) {
+  Display* x = XOpenDisplay(nullptr);
+  if (x == nullptr) {
+    PrintFigure({"Window peak memory: not measured (no X display)", 0, 1, "-", "-"});
+    return;
+  }
+  const long fourK = PeakKbAtSize(x, program, 3840, 2160);
+  const long huge = PeakKbAtSize(x, program, 16000, 12000);
+  XCloseDisplay(x);
+  if (fourK == 0 || huge == 0) {
+    PrintFigure({"Window peak memory: not reached (no window)", 0, 1, "-", "-"});
+    return;
+  }
+  PrintFigure({"Window peak memory, resized to 16000 x 12000 vs to 3840 x 2160", double(huge),
+               double(fourK), "kB", "within 1.5 x"});
+}
+
 // The least an SDL program does for a blinking cursor: a cell-sized rectangle lit and cleared
 // at the cursor's pace on the window's own surface, only that rectangle sent to the server.
 [[noreturn]] void MinimalSdlBlinker() {
@@ -381,6 +418,7 @@ int main(int argc, char** argv) {
   setenv("DISPLAY", server.display().c_str(), 1);
   FrameFigures();
   ProgramFigures(argv[1]);
+  MemoryFigures(argv[1]);  // before the blink's own server takes DISPLAY
   BlinkFigures(argv[1]);
   return 0;
 }

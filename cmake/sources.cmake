@@ -41,7 +41,7 @@ duo_drop_room(record FOLDERS record
   USES game)
 duo_drop_room(record_file FOLDERS record
   FILES record/history_file.cpp record/history_recorder.cpp record/stats_command.cpp
-  USES game record)
+  USES game record system)
 # The program's side of the SDL module: its plain table and its loading.
 duo_drop_room(sdl_loader FOLDERS sdl_module
   FILES sdl_module/module_loader.cpp sdl_module/trusted_file.cpp)
@@ -50,7 +50,7 @@ duo_drop_room(sound FOLDERS sound FILES sound/bell.cpp sound/tone_renderer.cpp U
 duo_drop_room(sound_device FOLDERS sound
   FILES sound/device_speaker.cpp sound/tone_feed.cpp sound/module_audio_device.cpp
     sound/open_speaker.cpp
-  USES game sound sdl_loader)
+  USES game sound sdl_loader system)
 # The native fronts, side by side: none uses another.
 duo_drop_room(terminal FOLDERS terminal USES game charset system cli session)
 duo_drop_room(plain FOLDERS plain USES game system cli session narrator)

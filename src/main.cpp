@@ -26,23 +26,17 @@
 #include "session/exit_status.h"
 #include "session/session.h"
 #include "sound/open_speaker.h"
+#include "system/exit_words.h"
+#include "system/standard_descriptors.h"
 #include "terminal/terminal.h"
 #include "window/window_front.h"
 
 namespace {
 
-// One line per game of the run, once the terminal is the shell's again (none after a hang-up:
-// the terminal has gone); a failed write ends the program with status 1.
-int WriteDealLines(const duo::DealLog& log, int status) {
-  if (status == duo::kHangUpStatus) {
-    return status;
-  }
-  return duo::WriteStandardOutput(duo::DealLines(log)) ? status : duo::kFailureStatus;
-}
-
 // The record of the run's games, unless --no-record: each finished game went in at its outcome;
-// what a signal or a hang-up cut short goes in now, and a record that could not be kept says so
-// on stderr, once the terminal is the shell's again.
+// what a signal or a hang-up cut short goes in at the end, before any word is written (a
+// terminal or a pipe that takes nothing must not lose it), and a record that could not be kept
+// says so on stderr, once the terminal is the shell's again.
 class RunRecord {
  public:
   explicit RunRecord(const duo::Options& options) {
@@ -51,14 +45,14 @@ class RunRecord {
     }
   }
   duo::GameRecorder* recorder() { return recorder_ ? &*recorder_ : nullptr; }
-  void Close(const duo::DealLog& log) {
+  // Keeps what is left, and gives the line for stderr, if any.
+  std::string Close(const duo::DealLog& log) {
     if (!recorder_) {
-      return;
+      return {};
     }
     recorder_->Finish(log);
-    if (auto complaint = recorder_->Complaint()) {
-      std::fprintf(stderr, "duo-drop: %s\n", complaint->c_str());
-    }
+    auto complaint = recorder_->Complaint();
+    return complaint ? "duo-drop: " + *complaint + "\n" : "";
   }
 
  private:
@@ -66,30 +60,34 @@ class RunRecord {
 };
 
 // What a native front plays: it makes its ports and plays the session on them, every game into
-// `log` and to `recorder` (null with --no-record), and returns the run's status.
-using FrontPlay = std::function<int(duo::DealLog& log, duo::GameRecorder* recorder)>;
+// `log` and to `recorder` (null with --no-record), and returns the run's status; `notice` is a
+// line for stderr before the deal lines.
+using FrontPlay =
+    std::function<int(duo::DealLog& log, duo::GameRecorder* recorder, std::string& notice)>;
 
-// The one run of every native front, around what the front plays: the deal lines once the
-// front is done, then the record closed. A failure is said on stderr after `onFailure` (the
-// front giving its device back), and the game it cut short is kept as not finished.
+// The one run of every native front, around what the front plays: once the front is done, the
+// record closed first, then the words within their bound (system/exit_words.h). A failure is said
+// on stderr after `onFailure` (the front giving its device back), and the game it cut short is kept
+// as not finished.
 int RunFront(const duo::Options& options, const FrontPlay& play,
              const std::function<void()>& onFailure = {}) {
   duo::DealLog log;
   RunRecord record(options);
   int status = duo::kSuccessStatus;
+  std::string notice;
   try {
-    status = play(log, record.recorder());
+    status = play(log, record.recorder(), notice);
   } catch (const std::exception& error) {
     if (onFailure) {
       onFailure();
     }
-    std::fprintf(stderr, "duo-drop: %s\n", error.what());
-    record.Close(log);
-    return duo::kFailureStatus;
+    // The game it cut short is kept as not finished, before any word is written.
+    const std::string complaint = record.Close(log);
+    return duo::SayExitWords({"duo-drop: " + std::string(error.what()) + "\n", "", complaint},
+                             duo::kFailureStatus);
   }
-  const int written = WriteDealLines(log, status);
-  record.Close(log);
-  return written;
+  const std::string complaint = record.Close(log);
+  return duo::SayExitWords({notice, duo::DealLines(log), complaint}, status);
 }
 
 // The window is the SDL module's, loaded only here, so a game in the terminal never loads SDL
@@ -102,7 +100,7 @@ int PlayWindowed(const duo::Options& options, const std::optional<std::string>& 
     std::fprintf(stderr, "duo-drop: cannot open a window: %s\n", duo::ShownSafely(why).c_str());
     return duo::kFailureStatus;
   }
-  return RunFront(options, [&](duo::DealLog& log, duo::GameRecorder* recorder) {
+  return RunFront(options, [&](duo::DealLog& log, duo::GameRecorder* recorder, std::string&) {
     return duo::PlayInWindow(*module, options, log, recorder, refusal.value_or(""));
   });
 }
@@ -111,22 +109,23 @@ int PlayWindowed(const duo::Options& options, const std::optional<std::string>& 
 // stderr; the status is the terminal's when its input ends.
 int PlayPlain(const duo::Options& options) {
   duo::PlainFront plain(STDIN_FILENO, STDOUT_FILENO);
-  return RunFront(options, [&](duo::DealLog& log, duo::GameRecorder* recorder) {
+  const auto play = [&](duo::DealLog& log, duo::GameRecorder* recorder, std::string& notice) {
     const duo::SessionPorts ports{
         plain.display(), plain.keyboard(), plain.clock(),
         plain.Narrated(duo::DeviceSpeakerMaker(plain.clock(), plain.display()))};
     const int status = duo::RunSession(ports, options, log, recorder);
     if (plain.InputEnded()) {
-      std::fputs("duo-drop: the input ended before the game did\n", stderr);
+      notice = "duo-drop: the input ended before the game did\n";
     }
     return status;
-  });
+  };
+  return RunFront(options, play);
 }
 
 // The terminal front, given back to the shell before the deal lines are written.
 int PlayInTerminal(const duo::Options& options) {
   duo::Terminal terminal(options);
-  const auto play = [&](duo::DealLog& log, duo::GameRecorder* recorder) {
+  const auto play = [&](duo::DealLog& log, duo::GameRecorder* recorder, std::string&) {
     terminal.Open();
     // The terminal keeps the audio library's messages off the screen once it is open.
     const duo::SessionPorts ports{terminal.display(), terminal.keyboard(), terminal.clock(),
@@ -139,8 +138,12 @@ int PlayInTerminal(const duo::Options& options) {
 
 int Play(const duo::Options& options) {
   auto problem = options.window || options.plain ? std::nullopt : duo::CheckTerminal();
-  duo::Surroundings surroundings{isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1,
-                                 std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), problem};
+  duo::Surroundings surroundings{isatty(STDIN_FILENO) == 1,
+                                 isatty(STDOUT_FILENO) == 1,
+                                 std::getenv("DISPLAY"),
+                                 std::getenv("WAYLAND_DISPLAY"),
+                                 problem,
+                                 duo::StandardInputIsStream()};
   duo::FrontChoice choice = duo::ChooseFront(surroundings, options.window, options.plain);
   if (choice.front == duo::Front::Window && !options.window &&
       duo::LoadSdlModule(duo::SdlModulePlaces()) == nullptr) {
@@ -173,6 +176,7 @@ duo::ChartGlyphs ChartGlyphs(const duo::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  duo::OpenClosedStandardDescriptors();
   std::span<const char* const> arguments(argv + 1, argc > 0 ? argc - 1 : 0);
   duo::CommandLine line = duo::ParseCommandLine(arguments, std::getenv("NO_COLOR"));
   line.options.today = duo::DayOf(std::time(nullptr));  // for --daily, the day in UTC

@@ -21,7 +21,8 @@ FrontChoice ChooseFront(const Surroundings& surroundings, bool windowAsked, bool
   }
   const std::string& why = *surroundings.terminalProblem;
   const bool noTerminal = !surroundings.inputIsTerminal || !surroundings.outputIsTerminal;
-  if (noTerminal && (Named(surroundings.display) || Named(surroundings.waylandDisplay))) {
+  if (noTerminal && !surroundings.inputIsStream &&
+      (Named(surroundings.display) || Named(surroundings.waylandDisplay))) {
     return {Front::Window, {}};  // as it always was: a window that does not open says `why`
   }
   return {Front::Plain, "playing in plain text, since " + why};

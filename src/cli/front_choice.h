@@ -13,6 +13,8 @@ struct Surroundings {
   const char* waylandDisplay = nullptr;  // WAYLAND_DISPLAY, or null when unset
   // Why the screen cannot be drawn in the terminal (no terminal, an unusable TERM), if it cannot.
   std::optional<std::string> terminalProblem;
+  // Standard input is a pipe, a socket or a regular file: a script's, whatever display is named.
+  bool inputIsStream = false;
 };
 
 enum class Front { Terminal, Window, Plain };
@@ -25,8 +27,9 @@ struct FrontChoice {
 };
 
 // The front asked for (--window, --plain) or, when none is, the terminal where it can draw the
-// screen; else the window where there is no terminal and a display is named (whether one really
-// opens is only known by trying); else the plain front, which needs no screen at all.
+// screen; else the plain front for input from a pipe or a file; else the window where there is
+// no terminal and a display is named (a desktop's launcher gives /dev/null; whether a window
+// really opens is only known by trying); else the plain front, which needs no screen at all.
 FrontChoice ChooseFront(const Surroundings& surroundings, bool windowAsked, bool plainAsked);
 
 }  // namespace duo

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -90,6 +91,16 @@ std::optional<std::string> LineKeyboard::ReadLine() {
       return std::exchange(read_, {});
     }
   }
+}
+
+void LineKeyboard::DropTypedKeys() {
+  if (isatty(fd_) != 1) {
+    return;
+  }
+  tcflush(fd_, TCIFLUSH);
+  keys_.clear();
+  read_.clear();
+  dropping_ = false;
 }
 
 // Reads what is there; false at the end of input, or when input cannot be read (which would

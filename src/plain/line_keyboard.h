@@ -19,8 +19,10 @@ std::vector<Key> KeysOfLine(std::string_view line);
 
 // Answers the game one line at a time from a descriptor (standard input), with no echo of its
 // own. At the pair question, a line holding only "?" reads the table again instead: the
-// question would refuse that line anyway. Nothing typed ahead is ever dropped: each line answers
-// the next question, so a whole game can be written ahead into a pipe. After the last line (one
+// question would refuse that line anyway. Nothing written ahead into a pipe or a file is ever
+// dropped: each line answers the next question, so a whole game can be written ahead. On a
+// terminal, lines typed ahead of "Another game" are dropped, as the terminal front drops its
+// keys: the Enters typed to pass cards must not end the run. After the last line (one
 // without a line feed counts), the end of input. A line keeps its first kLongestLine bytes and
 // drops the rest, as a terminal's line discipline does, so that input without line feeds (a
 // stream of bytes) never grows without bound.
@@ -31,7 +33,7 @@ class LineKeyboard : public Keyboard {
   LineKeyboard(int fd, narrator::Narrator& narrator);
 
   Key NextKey() override;
-  void DropTypedKeys() override {}
+  void DropTypedKeys() override;
   bool Ended() const { return ended_; }
 
  private:

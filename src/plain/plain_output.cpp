@@ -10,6 +10,7 @@
 #include "console/ports.h"
 #include "plain/plain_signals.h"
 #include "session/exit_status.h"
+#include "system/signals.h"
 
 namespace duo::plain {
 
@@ -22,6 +23,10 @@ void PlainOutput::Line(std::string_view line) {
       done += static_cast<std::size_t>(wrote);
     } else if (wrote < 0 && errno == EINTR) {
       ActOnSignals();  // an ending signal gives up a write that a stalled reader holds
+    } else if (wrote < 0 && errno == EPIPE && BrokenPipeStatus() != 0) {
+      // The reader has gone (`| head`): the run ends as the signal the program ignores would
+      // have ended it, with the game cut short kept.
+      throw SessionEnd{BrokenPipeStatus()};
     } else {
       std::fprintf(stderr, "duo-drop: cannot write the game's lines: %s\n",
                    wrote < 0 ? std::strerror(errno) : "nothing written");

@@ -90,9 +90,8 @@ std::optional<std::string> MakeDirectories(const std::string& directory) {
   }
 }
 
-// True when the lock was had; false when another program kept it too long (the line is then
-// written without it: an append of one write still lands whole on a local file system). The
-// pauses grow, so that many programs waiting together do not keep the machine busy.
+// True when the lock was had; false when another program kept it too long, or it cannot be had
+// at all. The pauses grow, so that many programs waiting together do not keep the machine busy.
 bool LockBriefly(int fd, int operation) {
   const double deadline = MonotonicSeconds() + kLockSeconds;
   for (long pause = kFirstLockPauseNanoseconds;;
@@ -136,12 +135,9 @@ void SyncDirectory(const std::string& directory) {
   }
 }
 
-// Without the lock, a last line without its line feed may be another program's append under way
-// (a write of one page and then the next), not a cut one: nothing is added on a guess, which
-// would leave a blank line.
-std::optional<std::string> Append(int fd, bool locked, const HistoryPlace& place,
-                                  std::string_view line) {
-  std::string whole = locked && EndsCut(fd) ? "\n" : "";
+// Under the lock, a last line without its line feed is a cut one, closed first.
+std::optional<std::string> Append(int fd, const HistoryPlace& place, std::string_view line) {
+  std::string whole = EndsCut(fd) ? "\n" : "";
   whole += line;
   const ssize_t written = write(fd, whole.data(), whole.size());
   if (written < 0) {
@@ -190,11 +186,17 @@ Appended AppendUnflushed(const HistoryPlace& place, std::string_view line) {
   if ((appended.problem = RefusedUnlessRegular(file.fd(), "cannot open", place.file))) {
     return appended;
   }
-  const bool locked = LockBriefly(file.fd(), LOCK_EX);
-  appended.problem = Append(file.fd(), locked, place, line);
-  if (locked) {
-    flock(file.fd(), LOCK_UN);
+  // Without the lock, a last line without its line feed may be another program's append under
+  // way (a write of one page and then the next) or a cut one: either guess loses a line (a blank
+  // one, or the new one glued to the cut one), so none is made, and the game says so.
+  if (!LockBriefly(file.fd(), LOCK_EX)) {
+    appended.problem = errno == EWOULDBLOCK || errno == EINTR
+                           ? "the record is locked by another program"
+                           : Problem("cannot lock", place.file);
+    return appended;
   }
+  appended.problem = Append(file.fd(), place, line);
+  flock(file.fd(), LOCK_UN);
   if (!appended.problem) {
     appended.fd = file.Release();
     appended.created = created;

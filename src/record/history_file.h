@@ -32,9 +32,10 @@ struct Appended {
 // Makes the directory as needed and adds `line` (a whole line, line feed included) to the end
 // of the file in one write: from then on it outlives the program, however that ends. Another
 // program's append is kept apart by an advisory lock, waited for a second at most (a program
-// that holds it longer is stuck, and the line goes in without it). Under the lock, a last line
-// left cut by a write that never ended is closed first, so that it spoils only itself. Anything
-// but a regular file (a FIFO, a device) is refused, never waited on.
+// that holds it longer is stuck: no line goes in then, and the problem is "the record is locked
+// by another program"). Under the lock, a last line left cut by a write that never ended is
+// closed first, so that it spoils only itself. Anything but a regular file (a FIFO, a device) is
+// refused, never waited on.
 Appended AppendUnflushed(const HistoryPlace& place, std::string_view line);
 // Flushes an append to the disk, so that it outlives a power cut too, and closes the file. This
 // can take as long as the disk does.

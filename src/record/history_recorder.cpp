@@ -1,11 +1,10 @@
 #include "record/history_recorder.h"
 
-#include <signal.h>
-
 #include <ctime>
 #include <exception>
 
 #include "record/record_line.h"
+#include "system/thread_signals.h"
 
 namespace duo {
 
@@ -73,13 +72,11 @@ void HistoryRecorder::Append(const DealRecord& record, bool flushNow) {
   }
 }
 
-// The flushing thread takes no signal: they are the program's to answer, on its own threads.
+// The flushing thread takes no signal but a fault's: they are the program's to answer, on its
+// own threads.
 void HistoryRecorder::FlushBeside(const Appended& appended) {
   JoinDoneFlushes();
-  sigset_t all;
-  sigset_t before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &before);
+  const sigset_t before = BlockAllButFaults();
   try {
     auto done = std::make_shared<std::atomic<bool>>(false);
     std::thread thread([this, appended, done] {
@@ -90,7 +87,7 @@ void HistoryRecorder::FlushBeside(const Appended& appended) {
   } catch (const std::exception&) {
     Keep(FlushAppended(*place_, appended));  // no thread to be had: flushed here, then
   }
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  RestoreSignals(before);
 }
 
 void HistoryRecorder::Keep(const std::optional<std::string>& problem) {

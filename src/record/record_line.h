@@ -55,20 +55,20 @@ class RecordReader {
   // ended), so it is skipped even when its fields look whole.
   void Finish();
   // The lines that could not be read, so far.
-  int Skipped() const { return skipped_; }
+  std::uint64_t Skipped() const { return skipped_; }
 
  private:
   void Line(std::string_view line);
 
   std::function<void(const RecordEntry&)> take_;
-  std::string partial_;    // the start of a line whose end has not come yet
-  bool overlong_ = false;  // the line under way is longer than any record line
-  int skipped_ = 0;
+  std::string partial_;        // the start of a line whose end has not come yet
+  bool overlong_ = false;      // the line under way is longer than any record line
+  std::uint64_t skipped_ = 0;  // 64 bits: a record can have more than 2^31 bad lines
 };
 
 struct RecordContents {
   std::vector<RecordEntry> entries;  // in the order of the text
-  int skipped = 0;                   // lines that could not be read, a cut last line among them
+  std::uint64_t skipped = 0;         // lines that could not be read, a cut last line among them
 };
 // A whole record's text, as RecordReader reads it.
 RecordContents ReadRecord(std::string_view text);

@@ -9,9 +9,11 @@ bool Lost(DealResult result) {
   return result == DealResult::LostOverTheEdge || result == DealResult::LostCardsLeft;
 }
 
-// Rounded to the nearest whole number, halves up.
-int Percent(int part, int whole) {
-  return (200 * part + whole) / (2 * whole);
+// Rounded to the nearest whole number, halves up; in 128 bits, since 200 times a count of 64
+// does not fit in 64.
+__extension__ using Wide = unsigned __int128;
+std::uint64_t Percent(std::uint64_t part, std::uint64_t whole) {
+  return static_cast<std::uint64_t>((200 * Wide{part} + whole) / (2 * Wide{whole}));
 }
 
 }  // namespace
@@ -65,7 +67,7 @@ std::string StatisticsText(const RecordStatistics& s) {
   return text;
 }
 
-std::string SkippedLinesText(int skipped) {
+std::string SkippedLinesText(std::uint64_t skipped) {
   return std::to_string(skipped) +
          (skipped == 1 ? " line of the record could not be read and was skipped"
                        : " lines of the record could not be read and were skipped");

@@ -15,13 +15,14 @@ namespace duo {
 inline constexpr std::size_t kListedLostDeals = 5;
 
 // What the record says, in the order its lines stand. A game not finished counts as played and
-// not won, so it ends a winning streak.
+// not won, so it ends a winning streak. The counts have 64 bits: a record of years of scripted
+// games passes 2^31 lines.
 struct RecordStatistics {
-  int played = 0;
-  int won = 0;
-  int currentStreak = 0;  // wins since the last game that was not won
-  int bestStreak = 0;
-  int winnableLost = 0;  // games lost (over the edge or cards left) on deals some answers win
+  std::uint64_t played = 0;
+  std::uint64_t won = 0;
+  std::uint64_t currentStreak = 0;  // wins since the last game that was not won
+  std::uint64_t bestStreak = 0;
+  std::uint64_t winnableLost = 0;  // games lost (over the edge or cards left) on winnable deals
   std::vector<std::uint32_t> lastWinnableLost;  // their deals, most recent first, each once
   std::optional<std::uint32_t> lastDeal;
 };
@@ -48,6 +49,6 @@ std::string StatisticsText(const RecordStatistics& statistics);
 
 // The warning for lines that could not be read, e.g. "2 lines of the record could not be read
 // and were skipped"; no line feed.
-std::string SkippedLinesText(int skipped);
+std::string SkippedLinesText(std::uint64_t skipped);
 
 }  // namespace duo

@@ -4,6 +4,8 @@
 #include <dlfcn.h>
 #include <pthread.h>
 
+#include <initializer_list>
+
 namespace duo {
 
 namespace {
@@ -34,8 +36,13 @@ void QuietAlsa() {
 QuietSdl::QuietSdl() {
   SDL_LogSetOutputFunction(DropLog, nullptr);
   QuietAlsa();
+  // A fault is never blocked: the program's handler must see it to give the terminal back. The
+  // module shares no header with the program, hence the program's list of them again here.
   sigset_t all;
   sigfillset(&all);
+  for (int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS}) {
+    sigdelset(&all, fault);
+  }
   pthread_sigmask(SIG_BLOCK, &all, &savedSignals_);
 }
 

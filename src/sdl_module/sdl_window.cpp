@@ -3,6 +3,7 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string_view>
 
@@ -95,6 +96,33 @@ SDL_Surface* FirstWindowSurface(SDL_Window* window) {
   return SDL_GetWindowSurface(window);
 }
 
+// A 4K screen's: past it the picture is held at the largest 4:3 size within it, and SDL enlarges
+// it as it is shown, so that the memory of a window of any size stays that of a 4K screen's.
+constexpr int kLargestHeldWidth = 3840;
+constexpr int kLargestHeldHeight = 2160;
+
+raster::PictureRect Held(const raster::PictureRect& place) {
+  if (place.width <= kLargestHeldWidth && place.height <= kLargestHeldHeight) {
+    return place;
+  }
+  return raster::FitPicture(std::min(place.width, kLargestHeldWidth),
+                            std::min(place.height, kLargestHeldHeight));
+}
+
+// Where `rect` of a held picture smaller than `place` lands in the window, rounded outwards.
+SDL_Rect Enlarged(const raster::PixelRect& rect, int heldWidth, int heldHeight,
+                  const raster::PictureRect& place) {
+  const auto scale = [](int at, int to, int from, bool up) {
+    const long long product = static_cast<long long>(at) * to;
+    return static_cast<int>(up ? (product + from - 1) / from : product / from);
+  };
+  const int left = scale(rect.x, place.width, heldWidth, false);
+  const int top = scale(rect.y, place.height, heldHeight, false);
+  const int right = scale(rect.x + rect.width, place.width, heldWidth, true);
+  const int bottom = scale(rect.y + rect.height, place.height, heldHeight, true);
+  return {place.x + left, place.y + top, right - left, bottom - top};
+}
+
 SDL_Rect Offset(const raster::PixelRect& rect, const raster::PictureRect& place) {
   return {place.x + rect.x, place.y + rect.y, rect.width, rect.height};
 }
@@ -143,14 +171,18 @@ bool SdlWindow::Place() {
     return false;
   }
   place_ = place;
-  picture_.emplace(place.width, place.height);
+  const raster::PictureRect held = Held(place);
+  picture_.emplace(held.width, held.height);
   if (renderer_ != nullptr) {
     if (texture_ != nullptr) {
       SDL_DestroyTexture(texture_);
     }
-    // Shown pixel for pixel: the texture is the scaled picture itself.
+    // Shown pixel for pixel up to a 4K screen's size: the texture is the scaled picture itself.
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 place.width, place.height);
+                                 held.width, held.height);
+    if (texture_ != nullptr && !(held == place)) {
+      SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    }
   }
   return true;
 }
@@ -197,7 +229,9 @@ void SdlWindow::PutOnSurface(const raster::PixelRect& done, bool whole) {
   if (whole) {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   }
-  if (!put.Empty()) {
+  if (!put.Empty() && (picture_->Width() != place_.width || picture_->Height() != place_.height)) {
+    PutEnlarged(surface, put, whole);
+  } else if (!put.Empty()) {
     const SDL_Rect to = Offset(put, place_);
     const std::uint32_t* from =
         picture_->Pixels().data() + static_cast<std::size_t>(put.y) * picture_->Width() + put.x;
@@ -212,6 +246,27 @@ void SdlWindow::PutOnSurface(const raster::PixelRect& done, bool whole) {
   }
   if (whole) {
     SDL_UpdateWindowSurface(window_);
+  }
+}
+
+// A held picture smaller than its place, enlarged by SDL's blit as it goes on the surface.
+void SdlWindow::PutEnlarged(SDL_Surface* surface, const raster::PixelRect& put, bool whole) {
+  const int width = picture_->Width();
+  const int height = picture_->Height();
+  // SDL only reads the pixels of a surface made on them.
+  auto* pixels = const_cast<std::uint32_t*>(picture_->Pixels().data());
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+  if (from == nullptr) {
+    return;
+  }
+  SDL_Rect source{put.x, put.y, put.width, put.height};
+  SDL_Rect to = Enlarged(put, width, height, place_);
+  const SDL_Rect shown = to;
+  SDL_BlitScaled(from, &source, surface, &to);
+  SDL_FreeSurface(from);
+  if (!whole) {
+    SDL_UpdateWindowSurfaceRects(window_, &shown, 1);
   }
 }
 

@@ -14,9 +14,9 @@ namespace duo {
 
 // The window and what draws into it: the 720 x 400 picture shown in the 4:3 shape of a text
 // screen, as large as fits and centred on black, scaled sharp by the rasterizer to the window's
-// device pixels. On a GPU a renderer shows it from a texture; where the only renderer would draw
-// on the CPU, the window's own surface takes the pixels, and only the changed ones go to the
-// window system.
+// device pixels, up to a 4K screen's size; past it, held at that size and enlarged by SDL. On a
+// GPU a renderer shows it from a texture; where the only renderer would draw on the CPU, the
+// window's own surface takes the pixels, and only the changed ones go to the window system.
 class SdlWindow {
  public:
   // Opens a resizable window at the largest 4:3 size that fits the desktop. Needs SDL's video.
@@ -53,6 +53,7 @@ class SdlWindow {
   bool Place();
   void PutOnRenderer(const raster::PixelRect& done, bool whole);
   void PutOnSurface(const raster::PixelRect& done, bool whole);
+  void PutEnlarged(SDL_Surface* surface, const raster::PixelRect& put, bool whole);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;  // none: the window's own surface is drawn on

@@ -1,13 +1,12 @@
 #include "sound/device_speaker.h"
 
-#include <signal.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 #include "sound/tone_feed.h"
+#include "system/thread_signals.h"
 
 namespace duo {
 
@@ -157,14 +156,11 @@ DeviceSpeaker::DeviceSpeaker(Clock& clock, Display* bell, std::unique_ptr<AudioD
     : clock_(clock),
       bell_(bell),
       keeper_(std::make_shared<Keeper>(clock, std::move(device), timing)) {
-  // The keeper and every thread the audio library starts from it take no signal: the game's
-  // thread alone handles them, whatever the library does.
-  sigset_t all;
-  sigset_t saved;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &saved);
+  // The keeper and every thread the audio library starts from it take no signal but a fault's:
+  // the game's thread alone handles the others, whatever the library does.
+  const sigset_t saved = BlockAllButFaults();
   thread_ = std::thread(RunKeeper, keeper_);
-  pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+  RestoreSignals(saved);
 }
 
 DeviceSpeaker::~DeviceSpeaker() {

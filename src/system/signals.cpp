@@ -1,5 +1,8 @@
 #include "system/signals.h"
 
+#include "console/exit_status.h"
+#include "system/thread_signals.h"
+
 #include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -20,18 +23,22 @@ std::atomic<bool> gSuspend{false};
 std::atomic<bool> gRepaint{false};
 std::atomic<int> gDivert{-1};
 std::atomic<bool> gDiverted{false};
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+std::atomic<int> gLatestEnding{0};
+std::atomic<unsigned> gEndings{0};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+              std::atomic<unsigned>::is_always_lock_free);
 int gPipe[2] = {-1, -1};
 int gSink = -1;
 pthread_t gMainThread{};
 void (*gOnFatal)() = nullptr;
+bool gPipeIgnoredByCaller = false;
 
 constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-// Every other signal whose default action ends the process; the real-time ones are added at run
+// Every other signal whose default ends the process, and that nothing in the program raises by
+// a fault of its own: each ends the run as SIGTERM does. The real-time ones are added at run
 // time, since their numbers are not constants.
-constexpr std::array kFatalSignals = {
-    SIGILL,    SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,    SIGSEGV, SIGUSR1, SIGUSR2,
-    SIGPIPE,   SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
+constexpr std::array kOtherEndingSignals = {
+    SIGUSR1,   SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,
 #ifdef SIGSTKFLT
     SIGSTKFLT,
 #endif
@@ -63,6 +70,8 @@ void OnEnding(int signo) {
   }
   int none = 0;
   gEnding.compare_exchange_strong(none, signo);
+  gLatestEnding = signo;
+  ++gEndings;
   const int divert = gDivert.load();
   if (divert >= 0 && gSink >= 0) {
     const int saved = errno;
@@ -89,9 +98,26 @@ void OnRepaint(int signo) {
   Wake();
 }
 
+// A fault on another thread (the sound's, the audio library's, a flush's) leaves the game's
+// thread sound: it is asked to end the run as an ending signal would, with the game cut short
+// recorded and the words written, and the fault's status, while the faulting thread waits here.
+// Should the game's thread not be done in time (held by what the fault left behind), the process
+// dies by the fault all the same.
+constexpr timespec kFaultGrace{3, 0};
+
 void OnFatal(int signo) {
   if (gOnFatal != nullptr) {
-    gOnFatal();
+    gOnFatal();  // the terminal back at once, whatever follows
+  }
+  if (pthread_equal(pthread_self(), gMainThread) == 0) {
+    int none = 0;
+    gEnding.compare_exchange_strong(none, signo);
+    // An ending signal the main thread always handles (SIGINT; the news keeps the fault's
+    // number): its handler diverts the output, cuts a blocked write short and wakes the waits.
+    pthread_kill(gMainThread, SIGINT);
+    timespec left = kFaultGrace;
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
   }
   // The handler is reset to the default, and the signal stays blocked until this returns: the
   // program then dies by it as it would have without the handler.
@@ -106,14 +132,14 @@ void Handle(int signo, void (*handler)(int), int flags) {
   sigaction(signo, &action, nullptr);
 }
 
-// A signal the caller ignores (`trap '' PIPE` in a shell, nohup) stays ignored: the program
+// A signal the caller ignores (`trap '' USR1` in a shell, nohup) stays ignored: the program
 // was asked not to die by it.
-void HandleFatal(int signo) {
+void HandleUnlessIgnored(int signo, void (*handler)(int), int flags) {
   struct sigaction inherited {};
   if (sigaction(signo, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) {
     return;
   }
-  Handle(signo, OnFatal, SA_RESETHAND);
+  Handle(signo, handler, flags);
 }
 
 void OpenPipe() {
@@ -139,11 +165,19 @@ void InstallSignalHandlers(void (*on_fatal)()) {
   Handle(SIGTSTP, OnSuspend, SA_RESTART);
   Handle(SIGWINCH, OnRepaint, SA_RESTART);
   Handle(SIGCONT, OnRepaint, SA_RESTART);
-  for (int signo : kFatalSignals) {
-    HandleFatal(signo);
+  for (int signo : kOtherEndingSignals) {
+    HandleUnlessIgnored(signo, OnEnding, 0);
   }
   for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) {
-    HandleFatal(signo);
+    HandleUnlessIgnored(signo, OnEnding, 0);
+  }
+  // A reader that has gone is seen as EPIPE where the program writes, which ends the run.
+  struct sigaction inherited {};
+  gPipeIgnoredByCaller =
+      sigaction(SIGPIPE, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN;
+  signal(SIGPIPE, SIG_IGN);
+  for (int signo : kFaultSignals) {
+    HandleUnlessIgnored(signo, OnFatal, SA_RESETHAND);
   }
 }
 
@@ -198,6 +232,14 @@ void DivertOnEnding(int fd) {
 
 bool OutputDiverted() {
   return gDiverted;
+}
+
+int BrokenPipeStatus() {
+  return gPipeIgnoredByCaller ? 0 : SignalStatus(SIGPIPE);
+}
+
+EndingCount EndingsSoFar() {
+  return {gEndings.load(), gLatestEnding.load()};
 }
 
 }  // namespace duo

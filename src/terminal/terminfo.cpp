@@ -1,6 +1,7 @@
 // term.h defines a macro for every capability name, so it is kept to this one file.
 #include "terminal/terminfo.h"
 // Before term.h, whose macros would rewrite the ports' names.
+#include "terminal/capability_check.h"
 #include "terminal/terminal.h"
 
 #include <curses.h>
@@ -32,7 +33,7 @@ std::optional<std::string> CheckType(const std::string& type) {
     }
     return "the terminal type '" + ShownSafely(type) + "' is unknown or cannot move the cursor";
   }
-  const bool addressable = Has(tigetstr("cup"));
+  const bool addressable = !Capability("cup").empty();
   del_curterm(cur_term);
   if (!addressable) {
     return "the terminal type '" + ShownSafely(type) + "' cannot move the cursor";
@@ -42,9 +43,10 @@ std::optional<std::string> CheckType(const std::string& type) {
 
 }  // namespace
 
+// One that asks for what the program never gives is as good as none (terminal/capability_check.h).
 std::string Capability(const char* name) {
   const char* value = tigetstr(name);
-  return Has(value) ? std::string(value) : std::string();
+  return Has(value) && TakesOnlyNumbers(value) ? std::string(value) : std::string();
 }
 
 std::optional<std::string> CheckTerminal() {

@@ -8,7 +8,8 @@
 namespace duo {
 
 // The current terminal's string capability `name` (its terminfo name, such as "cup"), empty where
-// the terminal has none. Needs the terminal to have been set up.
+// the terminal has none, or one that takes a parameter other than the numbers the program gives
+// (terminal/capability_check.h). Needs the terminal to have been set up.
 std::string Capability(const char* name);
 
 // The current terminal's padding rules (xon, pb, pad, npc and the line's speed). Needs curses to

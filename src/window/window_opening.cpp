@@ -14,6 +14,7 @@
 
 #include "system/signals.h"
 #include "system/system_time.h"
+#include "system/thread_signals.h"
 
 namespace duo {
 namespace {
@@ -36,9 +37,7 @@ struct DoneSignal {
 };
 
 void RunBlocked(const std::shared_ptr<DoneSignal>& done, const std::function<void()>& open) {
-  sigset_t all;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, nullptr);
+  BlockAllButFaults();
   open();
   const char byte = 1;
   [[maybe_unused]] ssize_t written = write(done->ends[1], &byte, 1);

@@ -38,11 +38,19 @@ std::string Joined(const std::vector<std::string>& lines, std::size_t count) {
   return text;
 }
 
+// What a caller may change of the program's start: more of the environment, and a standard
+// descriptor left closed (-1 for none).
+struct Surroundings {
+  std::vector<std::string> environment;
+  int closed = -1;
+};
+
 // The program on three pipes, in a state directory of its own.
 class PipedGame {
  public:
-  explicit PipedGame(std::vector<std::string> arguments)
-      : directory_(test::MakeTempDirectory("duo-plain")), process_(Start(arguments, directory_)) {}
+  explicit PipedGame(std::vector<std::string> arguments, const Surroundings& around = {})
+      : directory_(test::MakeTempDirectory("duo-plain")),
+        process_(Start(arguments, directory_, around)) {}
   ~PipedGame() {
     process_.reset();
     std::filesystem::remove_all(directory_);
@@ -59,6 +67,8 @@ class PipedGame {
   void Answer(const std::string& line) { EXPECT_TRUE(process_->Write(line + "\n")); }
   void Signal(int signal) { process_->Signal(signal); }
   void CloseInput() { process_->CloseInput(); }
+  // As `| head` does once it has its lines.
+  void CloseOutput() { process_->CloseOutput(); }
   int Status() { return process_->Wait(kDeadline.count()).value_or(-1); }
   std::string Errors() {
     process_->ReadToEnd(kDeadline.count());
@@ -77,13 +87,19 @@ class PipedGame {
 
  private:
   static test::Process::Start Start(std::vector<std::string> arguments,
-                                    const std::string& directory) {
+                                    const std::string& directory, const Surroundings& around) {
     arguments.insert(arguments.begin(), DUO_DROP_BINARY);
-    return {.command = {.argv = arguments,
-                        .environment = {"PATH=/usr/bin:/bin", "LANG=C.UTF-8",
-                                        "XDG_STATE_HOME=" + directory, "TERM=xterm"},
-                        .onlyThisEnvironment = true},
-            .in = test::kPipe};
+    std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "LANG=C.UTF-8",
+                                            "XDG_STATE_HOME=" + directory, "TERM=xterm"};
+    environment.insert(environment.end(), around.environment.begin(), around.environment.end());
+    test::Process::Start start{
+        .command = {.argv = arguments, .environment = environment, .onlyThisEnvironment = true},
+        .in = test::kPipe};
+    test::Stream* const streams[] = {&start.in, &start.out, &start.err};
+    if (around.closed >= 0 && around.closed < 3) {
+      *streams[around.closed] = test::kClosed;
+    }
+    return start;
   }
 
   std::string directory_;
@@ -227,13 +243,22 @@ TEST(PlainPipe, InputEndingMidGame) {
 }
 
 // An ending signal mid-game, as at a terminal: 128 + N, the game kept as not finished, its exit
-// line written but after a hang-up.
+// line written but after a hang-up. Every signal whose default ends a process ends it so.
 TEST(PlainPipe, AnEndingSignalMidGame) {
   struct Case {
     int signal;
     const char* lastLine;
   };
-  for (const Case& c : {Case{SIGINT, "deal 7: not finished"}, Case{SIGHUP, "pair or pass?"}}) {
+  constexpr const char* kExitLine = "deal 7: not finished";
+  const Case cases[] = {
+      {SIGINT, kExitLine},   {SIGHUP, "pair or pass?"}, {SIGTERM, kExitLine},
+      {SIGQUIT, kExitLine},  {SIGUSR1, kExitLine},      {SIGUSR2, kExitLine},
+      {SIGALRM, kExitLine},  {SIGVTALRM, kExitLine},    {SIGPROF, kExitLine},
+      {SIGXCPU, kExitLine},  {SIGXFSZ, kExitLine},      {SIGIO, kExitLine},
+      {SIGPWR, kExitLine},   {SIGSTKFLT, kExitLine},    {SIGRTMIN, kExitLine},
+      {SIGRTMAX, kExitLine},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.signal);
     PipedGame game({"--plain", "--quiet", "--deal", "7"});
     std::vector<std::string> lines;
@@ -253,6 +278,83 @@ TEST(PlainPipe, AnEndingSignalMidGame) {
     EXPECT_EQ(game.Errors(), "");
     EXPECT_TRUE(game.Record().ends_with("\t7\tnot-finished\tunwinnable\n")) << game.Record();
   }
+}
+
+// A standard descriptor closed is never given to anything else: a closed input is an ended one,
+// a closed output fails as it always did, a closed stderr takes nothing of the game.
+TEST(PlainPipe, AClosedStandardDescriptor) {
+  struct Case {
+    int closed;
+    std::vector<std::string> arguments;
+    int status;
+    std::string errors;
+    std::string lastLine;
+  };
+  constexpr const char* kInputEnded = "duo-drop: the input ended before the game did\n";
+  const std::vector<std::string> plain = {"--plain", "--quiet", "--deal", "7"};
+  const Case cases[] = {
+      {0, plain, 1, kInputEnded, "Need Instructions (Y/N) ?"},
+      // No front asked for: the terminal's is not to be had, nor a window without a display.
+      {0,
+       {"--quiet", "--deal", "7"},
+       1,
+       "duo-drop: playing in plain text, since standard input is not a terminal\n"
+       "duo-drop: the input ended before the game did\n",
+       "Need Instructions (Y/N) ?"},
+      {1, plain, 1, "duo-drop: cannot write the game's lines: Bad file descriptor\n", ""},
+      {2, plain, 1, "", "deal 7: not finished"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.closed);
+    PipedGame game(c.arguments, {{}, c.closed});
+    if (c.closed != 0) {
+      game.Answer("n");
+    }
+    game.CloseInput();
+    std::string last;
+    while (std::optional<std::string> line = game.Line()) {
+      last = *line;
+    }
+    EXPECT_FALSE(game.timedOut);
+    EXPECT_EQ(last, c.lastLine);
+    EXPECT_EQ(game.Status(), c.status);
+    EXPECT_EQ(game.Errors(), c.errors);
+  }
+}
+
+// Answers from a pipe are a script's, even on a desktop: plain text, not a window.
+TEST(PlainPipe, AnInputPipeWithADisplayNamed) {
+  PipedGame game({"--quiet", "--deal", "7"}, {{"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0"}, -1});
+  game.Answer("n");
+  game.CloseInput();
+  std::optional<std::string> first = game.Line();
+  while (game.Line()) {
+  }
+  EXPECT_EQ(first, "The Solitaire Game of DUO-DROP");
+  EXPECT_EQ(game.Status(), 1);
+  EXPECT_EQ(game.Errors(),
+            "duo-drop: playing in plain text, since standard input is not a terminal\n"
+            "duo-drop: the input ended before the game did\n");
+}
+
+// The reader goes (`| head`) mid-game: the next line fails with EPIPE, which ends the run as
+// SIGPIPE would, silently, with the game kept.
+TEST(PlainPipe, AReaderGoneMidGame) {
+  PipedGame game({"--plain", "--quiet", "--deal", "7"});
+  std::size_t next = 0;
+  while (std::optional<std::string> line = game.Line()) {
+    if (*line == "pair or pass?") {
+      game.CloseOutput();
+      game.Answer("");
+      break;
+    }
+    if (line->ends_with("?")) {
+      game.Answer(kDealSeven[next++]);
+    }
+  }
+  EXPECT_EQ(game.Status(), 128 + SIGPIPE);
+  EXPECT_EQ(game.Errors(), "");
+  EXPECT_TRUE(game.Record().ends_with("\t7\tnot-finished\tunwinnable\n")) << game.Record();
 }
 
 }  // namespace

@@ -94,6 +94,29 @@ TEST_P(PlainInATerminal, PlaysALineAtATimeWithNoEscapeByte) {
   EXPECT_TRUE(terminal.ShellRestored());
 }
 
+// Enters typed to pass cards, more than the game takes: at "Another game" the terminal's lines
+// typed ahead are dropped, as the terminal front drops its keys, and the question waits.
+TEST(PlainInATerminalTypedAhead, EntersLeftOverDoNotAnswerAnotherGame) {
+  GameTerminal terminal({.arguments = {"--deal", "7", "--quiet"}, .term = "dumb"});
+  auto shows = [](const char* row) {
+    return [row](const Snapshot& shot) { return PaneHas(shot, row); };
+  };
+  Snapshot shot;
+  ASSERT_TRUE(terminal.WaitFor(shows("Need Instructions (Y/N) ?"), &shot))
+      << DescribeGrid(shot.grid);
+  terminal.Type("n\r");
+  ASSERT_TRUE(terminal.WaitFor(shows("EVEN PAIR (Last number) ?"), &shot))
+      << DescribeGrid(shot.grid);
+  terminal.Type(std::string(60, '\r'));  // the deal ends long before the last of them
+  ASSERT_TRUE(terminal.WaitFor(shows("Another game (Y/N) ?"), &shot)) << DescribeGrid(shot.grid);
+  terminal.Type("y\r");
+  terminal.tmux().SendKeys({"C-d"});
+  EXPECT_EQ(terminal.WaitForStatus(), 1) << DescribeGrid(terminal.Capture().grid);
+  EXPECT_EQ(terminal.ReadFile("stderr"),
+            "duo-drop: playing in plain text, since the terminal type 'dumb' cannot move the "
+            "cursor\nduo-drop: the input ended before the game did\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     NoCursorMovement, PlainInATerminal,
     testing::Values(Dumb{"DumbTerm", "dumb", "the terminal type 'dumb' cannot move the cursor"},

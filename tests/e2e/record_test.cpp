@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -183,6 +184,43 @@ TEST(Record, AGameCutShortIsWrittenAsNotFinished) {
     EXPECT_EQ(log[1].result, DealResult::NotFinished);
     EXPECT_EQ(state.Contents(), LinesOf(log)) << "signal " << signal;
   }
+}
+
+// Another thread than the game's, such as the sound's keeper or the audio library's.
+std::optional<pid_t> OtherThreadOf(pid_t pid) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (std::chrono::steady_clock::now() < deadline) {
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+      const pid_t tid = std::stoi(task.path().filename().string());
+      if (tid != pid) {
+        return tid;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return std::nullopt;
+}
+
+// A fault on a thread of the sound (a module cut short while in use): the terminal is given back,
+// the game's thread keeps the game cut short and ends with the fault's status.
+TEST(Record, AFaultOnAnotherThreadKeepsTheGameAndGivesTheTerminalBack) {
+  StateHome state;
+  GameTerminal terminal(
+      {.arguments = {"--deal", std::to_string(kChosenDeal)}, .environment = {state.Variable()}});
+  Play play(terminal, {}, kChosenDeal);
+  ASSERT_TRUE(play.Shows());
+  ASSERT_TRUE(play.Type("n\r"));  // the first cards' clicks start the sound's threads
+  const std::optional<int> pid = terminal.GamePid();
+  ASSERT_TRUE(pid);
+  const std::optional<pid_t> other = OtherThreadOf(*pid);
+  ASSERT_TRUE(other);
+  ASSERT_EQ(syscall(SYS_tgkill, *pid, *other, SIGSEGV), 0);
+  EXPECT_EQ(terminal.WaitForStatus(), 128 + SIGSEGV);
+  EXPECT_TRUE(terminal.ShellRestored());
+  const DealLog log = play.Model().log;
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(state.Contents(), LinesOf(log));
 }
 
 TEST(Record, ADamagedRecordIsReadAroundWithOneWarning) {

@@ -125,10 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // A hang-up sent by hand to a live terminal, as service managers send it.
                     SignalCase{"HangUpAtQuestion", Moment::AtQuestion, nullptr, SIGHUP},
                     SignalCase{"HangUpWithOutputBlocked", Moment::OutputBlocked, nullptr, SIGHUP},
-                    // Signals that end the program by their default: the terminal is put back and
-                    // the program dies by them.
+                    // Faults: the terminal is put back and the program dies by them.
                     SignalCase{"AbortAtQuestion", Moment::AtQuestion, nullptr, SIGABRT},
                     SignalCase{"IllegalInstructionAtQuestion", Moment::AtQuestion, nullptr, SIGILL},
+                    // Any other signal whose default ends a process ends the run as TERM does.
                     SignalCase{"User1AtQuestion", Moment::AtQuestion, nullptr, SIGUSR1},
                     SignalCase{"AlarmDuringSweep", Moment::DuringSweep, nullptr, SIGALRM}),
     [](const testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });

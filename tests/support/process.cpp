@@ -168,6 +168,7 @@ Process::Process(const Start& start) {
   in_ = in.write;
   outFd_ = out.read;
   errFd_ = err.read;
+  outEnded_ = outFd_ < 0;  // nothing to read: no wait for it
   // An answer to a program that has gone fails, and says so, rather than ending the test.
   signal(SIGPIPE, SIG_IGN);
 }
@@ -198,6 +199,11 @@ bool Process::Write(std::string_view bytes) {
 
 void Process::CloseInput() {
   CloseFd(in_);
+}
+
+void Process::CloseOutput() {
+  CloseFd(outFd_);
+  outEnded_ = true;
 }
 
 bool Process::ReadSome(int milliseconds, std::string& into, bool errors) {

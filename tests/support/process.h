@@ -77,6 +77,8 @@ class Process {
   // false then.
   bool Write(std::string_view bytes);
   void CloseInput();
+  // Closes this end of standard output, as `| head` does once it has its lines.
+  void CloseOutput();
   // Appends what one read of standard output (or error) gives as soon as something is there,
   // waiting at most `milliseconds`; false once that stream has ended.
   bool ReadSome(int milliseconds, std::string& into, bool errors = false);

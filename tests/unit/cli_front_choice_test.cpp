@@ -22,6 +22,13 @@ TEST(FrontChoice, TheScreenWhereItCanBeDrawnElseAWindowWithoutATerminalElsePlain
        Front::Window,
        ""},  // as always: a window that does not open says why there is no terminal
       {{true, false, nullptr, "wayland-0", "standard output is not a terminal"}, Front::Window, ""},
+      // Answers from a pipe or a file are a script's: plain text, whatever display is named.
+      {{false, true, ":0", "wayland-0", kNoInput, true},
+       Front::Plain,
+       "playing in plain text, since standard input is not a terminal"},
+      {{false, false, ":0", nullptr, kNoInput, true},
+       Front::Plain,
+       "playing in plain text, since standard input is not a terminal"},
       // A pipe, a file, a script: no screen anywhere.
       {{false, false, nullptr, nullptr, kNoInput},
        Front::Plain,

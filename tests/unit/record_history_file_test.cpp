@@ -278,17 +278,18 @@ TEST_F(HistoryFile, ProgramsAppendingTogetherKeepEveryLineWhole) {
 
 // Another program holds the lock while the file ends inside a line: its append is under way. Let
 // go in time, the lock is had and the line left cut is closed first; held past the wait (a
-// program that is stuck), the line goes in without the lock and without a line feed on a guess.
-TEST_F(HistoryFile, TheLockIsWaitedForASecondAndNoLineFeedIsGuessed) {
+// program that is stuck), no line goes in on a guess: glued to the cut one, it would be lost.
+TEST_F(HistoryFile, TheLockIsWaitedForASecondAndNoLineIsWrittenWithoutIt) {
   const std::string line = "2026-12-24T22:59:03Z\t43\twon\tunwinnable\n";
   struct Case {
     const char* name;
     int heldMilliseconds;
     std::string after;
+    std::optional<std::string> problem;
   };
   const Case cases[] = {
-      {"let go after 300 ms", 300, "2026-12-24T22:5\n" + line},
-      {"held for 1.5 s", 1500, "2026-12-24T22:5" + line},
+      {"let go after 300 ms", 300, "2026-12-24T22:5\n" + line, std::nullopt},
+      {"held for 1.5 s", 1500, "2026-12-24T22:5", "the record is locked by another program"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -300,7 +301,7 @@ TEST_F(HistoryFile, TheLockIsWaitedForASecondAndNoLineFeedIsGuessed) {
       std::this_thread::sleep_for(std::chrono::milliseconds(c.heldMilliseconds));
       close(other);
     });
-    EXPECT_EQ(AppendToHistory(place, line), std::nullopt);
+    EXPECT_EQ(AppendToHistory(place, line), c.problem);
     EXPECT_EQ(Contents(), c.after);
     holder.join();
   }

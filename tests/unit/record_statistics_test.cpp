@@ -86,5 +86,24 @@ TEST(RecordStatistics, EdgesOfTheSummary) {
   EXPECT_EQ(SkippedLinesText(3), "3 lines of the record could not be read and were skipped");
 }
 
+// Counts past what 32 bits hold, from a record of years of scripted games.
+TEST(RecordStatistics, CountsOfSixtyFourBits) {
+  RecordStatistics many;
+  many.played = 12'000'000'000;
+  many.won = 11'000'000'000;
+  many.currentStreak = many.bestStreak = 3'000'000'000;
+  many.winnableLost = 5'000'000'000;
+  many.lastDeal = 7;
+  EXPECT_EQ(Lines(StatisticsText(many)),
+            (std::vector<std::string>{"games: 12000000000 played, 11000000000 won (92 %)",
+                                      "winning streak: 3000000000 now, 3000000000 best",
+                                      "winnable deals lost: 5000000000", "last deal played: 7"}));
+  many.played = many.won = UINT64_MAX;
+  EXPECT_EQ(Lines(StatisticsText(many)).at(0),
+            "games: 18446744073709551615 played, 18446744073709551615 won (100 %)");
+  EXPECT_EQ(SkippedLinesText(2'200'000'000),
+            "2200000000 lines of the record could not be read and were skipped");
+}
+
 }  // namespace
 }  // namespace duo
