@@ -84,10 +84,12 @@ int PlayPlain(const duo::Options& options) {
   duo::DealLog log;
   RunRecord record(options);
   try {
-    const duo::SessionPorts ports{plain.display(), plain.keyboard(), plain.clock(), [&] {
+    const duo::SessionPorts ports{plain.display(), plain.keyboard(), plain.clock(),
+                                  [&] {
                                     return plain.Narrated(duo::OpenSpeakerAtFirstSound(
                                         plain.clock(), plain.display(), options.quiet));
-                                  }};
+                                  },
+                                  &plain.events()};
     const int status = duo::RunSession(ports, options, log, record.recorder());
     if (plain.InputEnded()) {
       std::fputs("duo-drop: the input ended before the game did\n", stderr);

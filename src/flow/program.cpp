@@ -36,6 +36,7 @@ void PlayGames(Game& game) {
     game.console.MoveCursor(17, 1);
     game.console.SetColour(14, 0);
     game.console.DropTypedKeys();  // ENTERs typed ahead to pass cards must not end the run
+    EventsOf(game).QuestionAsked(Question::AnotherGame, kAnotherGameQuestion);
     game.values.answer = game.console.AskText(kAnotherGameQuestion);
   } while (game.values.answer == "Y" || game.values.answer == "y");
 }
@@ -43,14 +44,16 @@ void PlayGames(Game& game) {
 }  // namespace
 
 int RunProgram(Console& console, Clock& clock, std::optional<std::uint32_t> firstDeal, DealLog& log,
-               GameRecorder* recorder) {
+               GameRecorder* recorder, GameEvents* events) {
   Game game(console, clock, log);
   game.firstDeal = firstDeal;
   game.recorder = recorder;
-  game.values.answer = UpperCase(ShowTitleScreen(console));
+  game.events = events;
+  console.TellLineEvents(events);
+  game.values.answer = UpperCase(ShowTitleScreen(console, EventsOf(game)));
   bool play = true;
   if (game.values.answer == "Y") {
-    game.values.answer = UpperCase(ShowInstructions(console));
+    game.values.answer = UpperCase(ShowInstructions(console, EventsOf(game)));
     play = game.values.answer == "Y";
   }
   if (play) {

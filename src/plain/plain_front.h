@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "console/ports.h"
+#include "play/events.h"
 
 namespace duo {
 
@@ -22,6 +23,8 @@ class PlainFront {
   Clock& clock();
   Display& display();
   Keyboard& keyboard();
+  // The narrator, to be told of what happens in the game.
+  GameEvents& events();
   // `speaker` as the game is to use it, the narrator told of every bell.
   std::unique_ptr<Speaker> Narrated(std::unique_ptr<Speaker> speaker);
   // Whether the input ended before the program did.

@@ -1,6 +1,8 @@
 #include "play/pair_claim.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "console/number_format.h"
 #include "table/card_face.h"
@@ -40,6 +42,27 @@ bool NamesAPlace(float claim) {
   return false;
 }
 
+std::string_view Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) {
+    return {};
+  }
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool Blank(std::string_view line) {
+  return line.find_first_not_of(' ') == std::string_view::npos;
+}
+
+void TellPairTaken(Game& game, int place) {
+  const int left = place - 1;
+  std::optional<PlacedCard> last;
+  if (left > 1) {
+    last = PlacedCard{.card = game.values.placedCards[left - 2], .place = left - 1};
+  }
+  EventsOf(game).PairTaken(left, last);
+}
+
 }  // namespace
 
 void AskPairClaim(Game& game) {
@@ -48,6 +71,7 @@ void AskPairClaim(Game& game) {
   for (;;) {
     console.MoveCursor(kPromptRow, 1);
     console.SetColour(2, 0);
+    EventsOf(game).QuestionAsked(Question::PairClaim, kPairPrompt);
     claim = console.AskNumber(kPairPrompt);
     WipeMessageLine(console);
     if (claim > 8 && claim < 1000) {
@@ -55,6 +79,9 @@ void AskPairClaim(Game& game) {
       continue;
     }
     if (!NamesAPlace(claim)) {
+      if (!Blank(console.LastLine())) {
+        EventsOf(game).TakenAsPass(console.LastLine());
+      }
       return;
     }
     const int place = Whole(claim);
@@ -69,6 +96,7 @@ void AskPairClaim(Game& game) {
         ErasePair(console, SlotColumn(place - 1));
         game.values.row.At(place - 1).occupied = 0;
         game.values.row.At(place).occupied = 0;
+        TellPairTaken(game, place);
         return;
     }
   }
@@ -91,14 +119,16 @@ void ShowClaimMessage(Game& game, std::string_view message, int wipe) {
   Console& console = game.console;
   console.MoveCursor(kMessageRow, 1);
   console.SetColour(4, 0);
-  std::size_t length = message.size();
+  std::string words(message);
   if (message == kNoSuchPlace) {
     console.PrintText(message, EndLine::No);
     console.PrintNumber(game.values.pairClaim, EndLine::Yes);
-    length += FormatNumber(game.values.pairClaim).size();
+    words += FormatNumber(game.values.pairClaim);
   } else {
     console.PrintText(message, EndLine::Yes);
   }
+  const std::size_t length = words.size();
+  EventsOf(game).ClaimRefused(game.values.pairClaim, Trimmed(words));
   console.MoveCursor(kPromptRow, kAnswerColumn);
   console.SetColour(0, 0);
   console.PrintBlanks(wipe);

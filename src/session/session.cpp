@@ -11,7 +11,7 @@ int RunSession(const SessionPorts& ports, const Options& options, DealLog& log,
   Console console(ports.display, ports.keyboard, *speaker);
   int status = kSuccessStatus;
   try {
-    status = RunProgram(console, ports.clock, options.deal, log, recorder);
+    status = RunProgram(console, ports.clock, options.deal, log, recorder, ports.events);
   } catch (const SessionEnd& end) {
     status = end.status;
   } catch (...) {

@@ -7,9 +7,10 @@
 // (taking the terminal, writing the deal lines, keeping the record) stays the front's.
 //
 // The interface, kept stable for every front:
-//   SessionPorts{display, keyboard, clock, makeSpeaker}: the ports, which must outlive the call;
-//     makeSpeaker is called once, before the run begins, and its speaker lives until the call
-//     returns (a front whose device is slow to open gives a DeferredSpeaker, sound/).
+//   SessionPorts{display, keyboard, clock, makeSpeaker, events}: the ports, which must outlive
+//     the call; makeSpeaker is called once, before the run begins, and its speaker lives until
+//     the call returns (a front whose device is slow to open gives a DeferredSpeaker, sound/);
+//     events (may be null) hears what happens in the game (play/events.h).
 //   RunSession(ports, options, log, recorder, closing):
 //     - plays with options.deal as the first deal; every game goes into `log`, and to
 //       `recorder` (may be null) as its outcome is decided;
@@ -28,6 +29,7 @@
 #include "console/console.h"
 #include "console/ports.h"
 #include "play/deal_log.h"
+#include "play/events.h"
 #include "play/recorder.h"
 
 namespace duo {
@@ -39,6 +41,8 @@ struct SessionPorts {
   Keyboard& keyboard;
   Clock& clock;
   SpeakerMaker makeSpeaker;
+  // Told of everything that happens in the game, for a front that says it (may be null).
+  GameEvents* events = nullptr;
 };
 
 // Called with the Console and the run's status once the run is over and the tone stopped.

@@ -47,25 +47,27 @@ int main() {
   duo::web::WebClock clock;
   duo::web::WebDisplay display(options.colour);
   duo::web::WebKeyboard keyboard;
-  // The live region's words, from what the game shows, takes and rings.
+  // The live region's words, from what the game does, takes and rings.
   duo::narrator::Narrator narrator(
       [](const std::string& line) { duo_web_say(line.data(), static_cast<int>(line.size())); });
   gNarrator = &narrator;
   duo_web_narrator_ready();
-  duo::narrator::NarratedDisplay narratedDisplay(display, narrator);
   duo::narrator::NarratedKeyboard narratedKeyboard(keyboard, narrator);
-  const duo::SessionPorts ports{
-      narratedDisplay, narratedKeyboard, clock, [&]() -> std::unique_ptr<duo::Speaker> {
-        std::unique_ptr<duo::Speaker> speaker;
-        if (options.quiet) {
-          speaker = std::make_unique<duo::SilentSpeaker>(clock, &display);
-        } else {
-          speaker = std::make_unique<duo::web::WebSpeaker>();
-        }
-        // Keys dropped for a full type-ahead ring the speaker's own bell (no refusal to narrate).
-        keyboard.SetOverflowBell(speaker.get());
-        return std::make_unique<duo::narrator::NarratedSpeaker>(std::move(speaker), narrator);
-      }};
+  const duo::SessionPorts ports{display, narratedKeyboard, clock,
+                                [&]() -> std::unique_ptr<duo::Speaker> {
+                                  std::unique_ptr<duo::Speaker> speaker;
+                                  if (options.quiet) {
+                                    speaker = std::make_unique<duo::SilentSpeaker>(clock, &display);
+                                  } else {
+                                    speaker = std::make_unique<duo::web::WebSpeaker>();
+                                  }
+                                  // Keys dropped for a full type-ahead ring the speaker's own bell
+                                  // (no refusal to narrate).
+                                  keyboard.SetOverflowBell(speaker.get());
+                                  return std::make_unique<duo::narrator::NarratedSpeaker>(
+                                      std::move(speaker), narrator);
+                                },
+                                &narrator};
   duo::DealLog log;
   duo::web::WebRecorder recorder;
   // The page's keys never end (no signal, no end of input), so no SessionEnd comes; a page

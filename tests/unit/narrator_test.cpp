@@ -46,10 +46,9 @@ struct NarratedRun {
   test::MemoryDisplay memory;
   TypingKeyboard typing{transcript};
   test::RecordingSpeaker quiet{clock};
-  NarratedDisplay display{memory, narrator};
   NarratedKeyboard keyboard{typing, narrator};
   NarratedSpeaker speaker{quiet, narrator};
-  Console console{display, keyboard, speaker};
+  Console console{memory, keyboard, speaker};
   DealLog log;
 
   void Play(std::uint32_t deal, const std::vector<std::string>& answers) {
@@ -57,7 +56,7 @@ struct NarratedRun {
       typing.keys.TypeLine(answer);
     }
     try {
-      RunProgram(console, clock, deal, log);
+      RunProgram(console, clock, deal, log, nullptr, &narrator);
     } catch (const SessionEnd&) {
     }
   }
@@ -89,9 +88,10 @@ TEST(Narrator, SaysTheCardsThePairsTheRefusalsAndACueAtEachNewCard) {
   run.Play(7, kDealSeven);
   const auto& said = run.transcript;
   const std::size_t ready = IndexOf(said, "READY TO PLAY (Y/N) ?");
-  EXPECT_EQ(Lines(said, ready, 21), (std::vector<std::string>{
+  EXPECT_EQ(Lines(said, ready, 22), (std::vector<std::string>{
                                         "READY TO PLAY (Y/N) ?",
                                         "> y",
+                                        "game 1, deal 7",
                                         "six of clubs, place 1; 39 left",
                                         "eight of hearts, place 2; 38 left",
                                         "EVEN PAIR (Last number) ?",
@@ -100,7 +100,7 @@ TEST(Narrator, SaysTheCardsThePairsTheRefusalsAndACueAtEachNewCard) {
                                         "refused",  // once for the five beeps
                                         "EVEN PAIR (Last number) ?",
                                         "> 2",
-                                        "places 1 and 2 taken away",
+                                        "places 1 and 2 taken away; the table is empty",
                                         "four of clubs, place 1; 37 left",
                                         "eight of clubs, place 2; 36 left",
                                         "pair or pass?",
@@ -108,13 +108,14 @@ TEST(Narrator, SaysTheCardsThePairsTheRefusalsAndACueAtEachNewCard) {
                                         "Redo from start",
                                         "EVEN PAIR (Last number) ?",
                                         "> 2",
-                                        "places 1 and 2 taken away",
+                                        "places 1 and 2 taken away; the table is empty",
                                         "seven of clubs, place 1; 35 left",
                                         "ten of clubs, place 2; 34 left",
                                     }));
-  EXPECT_EQ(Lines(said, said.size() - 6, 6),
+  EXPECT_EQ(Lines(said, said.size() - 7, 7),
             (std::vector<std::string>{"ace of diamonds, place 8; 0 left", "pair or pass?", "> ",
-                                      "LAST CARD -- LOSER --", "Another game (Y/N) ?", "> n"}));
+                                      "LAST CARD -- LOSER --", "8 cards left",
+                                      "Another game (Y/N) ?", "> n"}));
 }
 
 // Every card's name: "ace of clubs" ... "ten of spades".
@@ -174,10 +175,10 @@ TEST(Narrator, OneRefusalForAWholeLineTooLong) {
   EXPECT_EQ(
       Lines(run.transcript, IndexOf(run.transcript, "Need Instructions (Y/N) ?"), 4),
       (std::vector<std::string>{"Need Instructions (Y/N) ?", "refused",
-                                "> " + std::string(300, 'z'), "six of clubs, place 1; 39 left"}));
+                                "> " + std::string(300, 'z'), "game 1, deal 7"}));
 }
 
-// Refused lines at the title scroll the screen: the lines that only moved up are not said again.
+// Refused lines at the title scroll the screen: each refusal is said once, and nothing else.
 TEST(Narrator, ScrolledLinesAreNotSaidAgain) {
   NarratedRun run;
   run.Play(7, {"a,", "b,", "c,", "d,", "n", "n"});
@@ -193,7 +194,7 @@ TEST(Narrator, ReadsTheTableAgainAtAnyQuestion) {
   NarratedRun run;
   std::vector<std::vector<std::string>> readings;
   run.typing.keys.beforeKey = [&] {
-    const bool atPair = run.narrator.AtPairQuestion();
+    const bool atPair = (run.narrator.Waiting() == Question::PairClaim);
     if (readings.size() < 3 && (atPair || readings.empty())) {
       const std::size_t from = run.transcript.size();
       run.narrator.ReadTable();
@@ -205,7 +206,7 @@ TEST(Narrator, ReadsTheTableAgainAtAnyQuestion) {
   run.Play(7, {"n", "", ""});
   EXPECT_EQ(readings,
             (std::vector<std::vector<std::string>>{
-                {"no cards on the table", "Need Instructions (Y/N) ?", "(elsewhere)"},
+                {"Need Instructions (Y/N) ?", "(elsewhere)"},  // no table to read
                 {"six of clubs, place 1", "eight of hearts, place 2", "38 left",
                  "EVEN PAIR (Last number) ?", "(at the pair question)"},
                 {"six of clubs, place 1", "eight of hearts, place 2", "four of clubs, place 3",
@@ -216,7 +217,7 @@ TEST(Narrator, ReadsTheTableAgainAtAnyQuestion) {
 TEST(Narrator, KnowsThePairQuestionOnlyBeforeItsAnswerIsTyped) {
   NarratedRun run;
   std::vector<bool> atPair;
-  run.typing.keys.beforeKey = [&] { atPair.push_back(run.narrator.AtPairQuestion()); };
+  run.typing.keys.beforeKey = [&] { atPair.push_back((run.narrator.Waiting() == Question::PairClaim)); };
   run.Play(7, {"n", "2"});
   // n and ENTER at the title; 2 and ENTER at the pair question; there again as the keys end.
   EXPECT_EQ(atPair, (std::vector<bool>{false, false, true, false, true}));
