@@ -300,14 +300,17 @@ TEST(PlainPipe, SaysEachThingThatHappensWhateverTheScreenDid) {
          "six of hearts, place 7", "four of spades, place 8", "31 left", kAnother}}},
       {"the new lines",
        "7",
-       "Y\nY\n2\n2\n0\n1000\n\n\n6\n",
+       "Y\nY\n2\n2\n0\n1000\n\n\n6\n?\n",
        {{"The computer deals the cards, one at a time, in a row which has a possible length of "
          "eight cards."},
         {"game 1, deal 7", "six of clubs, place 1; 39 left"},
         {"places 1 and 2 taken away; the table is empty"},
         {"pair or pass?", "passed", "three of hearts, place 3; 33 left", "pair or pass?", "passed",
          "ten of diamonds, place 4; 32 left", "pair or pass?", "three of clubs, place 5; 31 left"},
-        {"places 5 and 6 taken away; ten of diamonds is last, place 4"}}},
+        {"places 5 and 6 taken away; ten of diamonds is last, place 4"},
+        {"pair or pass?", "seven of clubs, place 1", "ten of clubs, place 2",
+         "three of hearts, place 3", "ten of diamonds, place 4", "ten of hearts, place 5",
+         "29 left", kPair}}},
   };
   for (const SaidCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,15 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "cards/card_words.h"
+#include "cards/deck.h"
 #include "flow/program.h"
 #include "narrator/narrated_ports.h"
+#include "play/winnable.h"
 #include "support/fakes.h"
+#include "table/card_face.h"
 
 namespace duo::narrator {
 namespace {
@@ -172,10 +178,9 @@ TEST(Narrator, NamesEveryCardOnceAndMarksEveryWait) {
 TEST(Narrator, OneRefusalForAWholeLineTooLong) {
   NarratedRun run;
   run.Play(7, {std::string(300, 'z')});
-  EXPECT_EQ(
-      Lines(run.transcript, IndexOf(run.transcript, "Need Instructions (Y/N) ?"), 4),
-      (std::vector<std::string>{"Need Instructions (Y/N) ?", "refused",
-                                "> " + std::string(300, 'z'), "game 1, deal 7"}));
+  EXPECT_EQ(Lines(run.transcript, IndexOf(run.transcript, "Need Instructions (Y/N) ?"), 4),
+            (std::vector<std::string>{"Need Instructions (Y/N) ?", "refused",
+                                      "> " + std::string(300, 'z'), "game 1, deal 7"}));
 }
 
 // Refused lines at the title scroll the screen: each refusal is said once, and nothing else.
@@ -188,6 +193,99 @@ TEST(Narrator, ScrolledLinesAreNotSaidAgain) {
     expected.insert(expected.end(), {answer, "Redo from start", "Need Instructions (Y/N) ?"});
   }
   EXPECT_EQ(Lines(run.transcript, first, expected.size()), expected);
+}
+
+// The answers of a player who claims every even pair (or none): a place number, or "" to pass.
+std::vector<std::string> Answers(std::uint32_t deal, bool claims) {
+  std::vector<int> row;
+  std::vector<std::string> answers;
+  for (int value : DealtValues(deal)) {
+    if (row.size() == kPlaces) {
+      break;
+    }
+    row.push_back(value);
+    if (row.size() > 1) {
+      const bool even = claims && (row[row.size() - 1] + row[row.size() - 2]) % 2 == 0;
+      answers.push_back(even ? std::to_string(row.size()) : "");
+      if (even) {
+        row.resize(row.size() - 2);
+      }
+    }
+  }
+  return answers;
+}
+
+// The table as the words tell it: each dealt card put in its place, each pair taken away, and
+// the card said to be last checked against it.
+std::array<std::string, kPlaces> TableOfWords(const std::vector<std::string>& said) {
+  std::array<std::string, kPlaces> table;
+  for (const std::string& line : said) {
+    if (const auto card = DealtCard(line)) {
+      table[static_cast<std::size_t>(line[line.find(", place ") + 8] - '1')] = card->first;
+    } else if (line.starts_with("places ") && line.find(" taken away; ") != std::string::npos) {
+      const auto left = static_cast<std::size_t>(line[7] - '1');
+      table[left] = table[left + 1] = "";
+      const std::string rest = line.substr(line.find("; ") + 2);
+      if (left == 0) {
+        EXPECT_EQ(rest, "the table is empty");
+      } else {
+        EXPECT_EQ(rest, table[left - 1] + " is last, place " + std::to_string(left));
+      }
+    }
+  }
+  return table;
+}
+
+// The card names the screen shows in each place.
+std::array<std::string, kPlaces> TableOnScreen(const Screen& screen) {
+  std::array<std::string, kPlaces> table;
+  for (int place = 1; place <= kPlaces; ++place) {
+    const int column = SlotColumn(place);
+    for (int card = 1; card <= cards::kDeckSize; ++card) {
+      const std::string name = cards::CardWords(card);
+      const char rank = "A23456789T"[std::min((card - 1) % 13, 9)];
+      if ((card - 1) % 13 < 10 && screen.At(kCardTopRow, column + 1).code == rank &&
+          screen.At(kCardTopRow + kCardHeight / 2, column + 3).code == (card - 1) / 13 + 3) {
+        table[static_cast<std::size_t>(place - 1)] = name;
+      }
+    }
+  }
+  return table;
+}
+
+// A whole game to each outcome: the words alone give the table the screen ends with, and the
+// game's last lines say how it ended.
+TEST(Narrator, AWholeGameToEachOutcomeInWordsThatKeepTheTable) {
+  struct Case {
+    std::uint32_t deal;
+    bool claims;
+    std::vector<std::string> last;
+  };
+  const Case cases[] = {
+      {6223360,
+       true,
+       {"places 1 and 2 taken away; the table is empty", "LAST CARD -- WINNER --",
+        "Another game (Y/N) ?"}},
+      {7, true, {"> ", "LAST CARD -- LOSER --", "8 cards left", "Another game (Y/N) ?"}},
+      {42,
+       false,
+       {"> ", "ace of diamonds goes over the edge; 31 left", "OVER THE EDGE -- LOSER --",
+        "Another game (Y/N) ?"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.deal);
+    std::vector<std::string> answers = {"n"};
+    for (const std::string& answer : Answers(c.deal, c.claims)) {
+      answers.push_back(answer);
+    }
+    NarratedRun run;
+    run.Play(c.deal, answers);
+    const auto& said = run.transcript;
+    EXPECT_EQ(said.at(5), "game 1, deal " + std::to_string(c.deal));
+    const auto last = Lines(said, said.size() - c.last.size(), c.last.size());
+    EXPECT_EQ(last, c.last);
+    EXPECT_EQ(TableOfWords(said), TableOnScreen(run.memory.shown));
+  }
 }
 
 TEST(Narrator, ReadsTheTableAgainAtAnyQuestion) {
@@ -217,7 +315,9 @@ TEST(Narrator, ReadsTheTableAgainAtAnyQuestion) {
 TEST(Narrator, KnowsThePairQuestionOnlyBeforeItsAnswerIsTyped) {
   NarratedRun run;
   std::vector<bool> atPair;
-  run.typing.keys.beforeKey = [&] { atPair.push_back((run.narrator.Waiting() == Question::PairClaim)); };
+  run.typing.keys.beforeKey = [&] {
+    atPair.push_back((run.narrator.Waiting() == Question::PairClaim));
+  };
   run.Play(7, {"n", "2"});
   // n and ENTER at the title; 2 and ENTER at the pair question; there again as the keys end.
   EXPECT_EQ(atPair, (std::vector<bool>{false, false, true, false, true}));
