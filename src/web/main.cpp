@@ -14,6 +14,7 @@
 #include "sound/silent_speaker.h"
 #include "web/page.h"
 #include "web/page_options.h"
+#include "web/tap.h"
 #include "web/web_clock.h"
 #include "web/web_display.h"
 #include "web/web_keyboard.h"
@@ -22,8 +23,9 @@
 
 namespace {
 
-// The run's narrator, for the page's `Read the table`.
+// The run's narrator, for the page's `Read the table`, and its rule for taps on the picture.
 duo::narrator::Narrator* gNarrator = nullptr;
+duo::web::TapRule* gTaps = nullptr;
 
 // The page shows the deal lines with no line feed after the last.
 std::string PageDealLines(const duo::DealLog& log) {
@@ -42,6 +44,13 @@ extern "C" void duo_web_read_table() {
   }
 }
 
+extern "C" int duo_web_tap(int row, int column) {
+  if (gTaps == nullptr) {
+    return 0;
+  }
+  return gTaps->Tap(row, column).value_or(0);
+}
+
 int main() {
   const duo::Options options = duo::web::PageOptions();
   duo::web::WebClock clock;
@@ -52,8 +61,11 @@ int main() {
       [](const std::string& line) { duo_web_say(line.data(), static_cast<int>(line.size())); });
   gNarrator = &narrator;
   duo_web_narrator_ready();
+  duo::web::TapRule taps(narrator, clock);
+  gTaps = &taps;
+  duo::web::TapWatchedDisplay watchedDisplay(display, taps);
   duo::narrator::NarratedKeyboard narratedKeyboard(keyboard, narrator);
-  const duo::SessionPorts ports{display, narratedKeyboard, clock,
+  const duo::SessionPorts ports{watchedDisplay, narratedKeyboard, clock,
                                 [&]() -> std::unique_ptr<duo::Speaker> {
                                   std::unique_ptr<duo::Speaker> speaker;
                                   if (options.quiet) {
@@ -82,6 +94,7 @@ int main() {
         duo_web_program_ended(status, lines.data(), static_cast<int>(lines.size()));
       });
   gNarrator = nullptr;
+  gTaps = nullptr;
   keyboard.SetOverflowBell(nullptr);  // the session's speaker is gone
   return status;
 }
