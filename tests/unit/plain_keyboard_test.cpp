@@ -76,9 +76,9 @@ TEST(PlainKeys, ALineLongerThanATerminalKeepsIsCutAndTheNextIsWhole) {
 TEST(PlainKeys, AQuestionMarkAtAnyQuestionReadsTheTableAndAsksAgain) {
   test::PlainRig rig("?\ny\n ? \ny\n?\n\n?\n");
   EXPECT_EQ(rig.Run(7), 1) << "the input ends";
-  const std::vector<std::string> title = {
-      "The Solitaire Game of DUO-DROP", "A game of even pairs", "for one player",
-      "Need Instructions (Y/N) ?", "Need Instructions (Y/N) ?"};
+  const std::vector<std::string> title = {"The Solitaire Game of DUO-DROP", "A game of even pairs",
+                                          "for one player", "Need Instructions (Y/N) ?",
+                                          "Need Instructions (Y/N) ?"};
   ASSERT_GT(rig.said.size(), title.size());
   EXPECT_EQ(std::vector<std::string>(rig.said.begin(), rig.said.begin() + 5), title);
   const auto ready = std::find(rig.said.begin(), rig.said.end(), "READY TO PLAY (Y/N) ?");
