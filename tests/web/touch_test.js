@@ -161,8 +161,8 @@ test('a whole game by taps on phones and a tablet', async () => {
 
 // Taps on the cells of an eight-card table at the pair question (deal 42, six passes): both
 // edge columns and the number of each card from 2 to 7 claim it, refused as a typed claim is;
-// card 1, the columns between cards and the rows off the table type nothing; a double tap on
-// card 8 claims it once, and the pair goes.
+// card 1, the columns between cards and the rows off the table type nothing; a double tap
+// claims once: card 8, and the pair goes.
 test('a tap claims the card under it, once', async () => {
   const args = options(['build']);
   await withBrowser(path.resolve(args.build, 'site'), async (browser, url) => {
@@ -219,11 +219,25 @@ test('a tap claims the card under it, once', async () => {
       assert.deepStrictEqual(await tapped(row, column), [], `row ${row}, column ${column}`);
     }
     const said = await page.evaluate(() => DuoLiveRegion.said.length);
+    // The double tap: its second tap comes as soon as the game asks again after the first one's
+    // claim, on the card just dealt in place 7.
     await page.waitForTimeout(kTapRest);
-    await tapCell(kTop + 2, 73);
-    await page.waitForTimeout(40);
-    await tapCell(kTop + 2, 73);
-    assert.deepStrictEqual(await page.evaluate(() => window.queued), claim(8), 'claimed once');
+    const queued = await page.evaluate(async () => {
+      const screen = document.getElementById('screen');
+      const box = screen.getBoundingClientRect();
+      const click = (row, column) => screen.dispatchEvent(new MouseEvent('click', {
+        bubbles: true, clientX: box.left + (column - 0.5) * box.width / 80,
+        clientY: box.top + (row - 0.5) * box.height / 25 }));
+      window.queued = [];
+      const before = duoDrop.state.keysTaken;
+      click(7, 73);
+      while (!duoDrop.state.waitingForKey || duoDrop.state.keysTaken < before + 2) {
+        await new Promise((resolve) => setTimeout(resolve, 1));
+      }
+      click(7, 63);
+      return window.queued;
+    });
+    assert.deepStrictEqual(queued, claim(8), 'claimed once');
     await page.waitForFunction((n) => DuoLiveRegion.said.length > n + 1, said);
     const after = await page.evaluate((n) => DuoLiveRegion.said.slice(n), said);
     assert.strictEqual(after[0], 'places 7 and 8 taken away; ace of hearts is last, place 6');
