@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "console/reply.h"
+
 namespace duo {
 namespace {
 
@@ -47,14 +49,6 @@ std::string InstructionWords() {
   return words;
 }
 
-std::string_view Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 }  // namespace
 
 std::vector<std::string> InstructionSentences() {
@@ -67,7 +61,8 @@ std::vector<std::string> InstructionSentences() {
     sentences.emplace_back(words.substr(start, end + 1 - start));
     start = end + 2;
   }
-  if (const std::string_view rest = Trimmed(std::string_view(words).substr(start)); !rest.empty()) {
+  if (const std::string_view rest = TrimBlanks(std::string_view(words).substr(start));
+      !rest.empty()) {
     sentences.emplace_back(rest);
   }
   return sentences;
@@ -82,7 +77,7 @@ std::string ShowTitleScreen(Console& console, GameEvents& events) {
   console.MoveCursor(12, 1);
   console.PrintText(kSecondCredit, EndLine::Yes);
   for (std::string_view line : {kTitle, kFirstCredit, kSecondCredit}) {
-    events.TextShown(Trimmed(line));
+    events.TextShown(TrimBlanks(line));
   }
   console.MoveCursor(20, 1);
   events.QuestionAsked(Question::Instructions, kInstructionsQuestion);

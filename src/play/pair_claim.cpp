@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/number_format.h"
+#include "console/reply.h"
 #include "table/card_face.h"
 
 namespace duo {
@@ -40,14 +41,6 @@ bool NamesAPlace(float claim) {
     }
   }
   return false;
-}
-
-std::string_view Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 bool Blank(std::string_view line) {
@@ -128,7 +121,7 @@ void ShowClaimMessage(Game& game, std::string_view message, int wipe) {
     console.PrintText(message, EndLine::Yes);
   }
   const std::size_t length = words.size();
-  EventsOf(game).ClaimRefused(game.values.pairClaim, Trimmed(words));
+  EventsOf(game).ClaimRefused(game.values.pairClaim, TrimBlanks(words));
   console.MoveCursor(kPromptRow, kAnswerColumn);
   console.SetColour(0, 0);
   console.PrintBlanks(wipe);
