@@ -62,12 +62,12 @@ void Narrator::QuestionAsked(Question which, std::string_view words) {
 }
 
 void Narrator::Ask() {
-  if (*asked_ == Question::PairClaim && pairAskedBefore_ && cardSinceAsked_) {
+  if (*asked_ == Question::PairClaim && saidInFull_ == asked_ && cardSinceAsked_) {
     Say(kPairCue);
   } else {
     Say(askedWords_);
+    saidInFull_ = asked_;
   }
-  pairAskedBefore_ = pairAskedBefore_ || *asked_ == Question::PairClaim;
   cardSinceAsked_ = false;
   waiting_ = true;
   lineStarted_ = false;

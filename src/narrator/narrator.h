@@ -73,11 +73,11 @@ class Narrator : public GameEvents {
   int cardsInDeck_ = 0;
   std::optional<Question> asked_;  // the question of the line being typed, or answered last
   std::string askedWords_;
-  bool waiting_ = false;          // the game waits for the answer to asked_
-  bool lineStarted_ = false;      // a key of that answer has been typed
-  bool pairAskedBefore_ = false;  // the pair question has been said in full
-  bool cardSinceAsked_ = false;   // a card has been dealt since the last question or cue
-  bool refused_ = false;          // "refused" said for the line being typed
+  bool waiting_ = false;                // the game waits for the answer to asked_
+  bool lineStarted_ = false;            // a key of that answer has been typed
+  std::optional<Question> saidInFull_;  // the question last said in full
+  bool cardSinceAsked_ = false;         // a card has been dealt since the last question or cue
+  bool refused_ = false;                // "refused" said for the line being typed
 };
 
 }  // namespace duo::narrator

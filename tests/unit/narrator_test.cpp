@@ -288,6 +288,18 @@ TEST(Narrator, AWholeGameToEachOutcomeInWordsThatKeepTheTable) {
   }
 }
 
+// The cue stands for the pair question only right after it was said in full: a new game's first
+// pair question follows "Another game", and is said whole.
+TEST(Narrator, ANewGamesFirstPairQuestionIsSaidWhole) {
+  NarratedRun run;
+  run.Play(42, {"n", "", "", "", "", "", "", "", "y", ""});
+  const std::size_t again = IndexOf(run.transcript, "> y");
+  ASSERT_LT(again + 7, run.transcript.size());
+  EXPECT_TRUE(run.transcript[again + 1].starts_with("game 2, deal ")) << run.transcript[again + 1];
+  EXPECT_EQ(run.transcript[again + 4], "EVEN PAIR (Last number) ?");
+  EXPECT_EQ(run.transcript[again + 7], "pair or pass?");
+}
+
 TEST(Narrator, ReadsTheTableAgainAtAnyQuestion) {
   NarratedRun run;
   std::vector<std::vector<std::string>> readings;
