@@ -5,7 +5,9 @@
 //
 // CPU time is the front's work (start-up, the narrator, the reads and writes); wall time against
 // the waits the game itself asks for (its tones' and beeps' timing, kept under --quiet) shows
-// what the front adds on top of them. The output is checked against the fakes' first.
+// what the front adds on top of them. The output is checked against the fakes' first. Then how
+// much a listener hears: the lines and words of a whole game, over 200 deals each played by a
+// player who claims every even pair, against the narrator that read the screen.
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -16,6 +18,7 @@
 
 #include "figure.h"
 #include "monotonic.h"
+#include "play/winnable.h"
 #include "support/game_scripts.h"
 #include "support/plain_rig.h"
 #include "support/process.h"
@@ -29,6 +32,11 @@ using duo::bench::PrintFigure;
 constexpr int kRuns = 3;
 constexpr std::uint32_t kDeal = 7;
 constexpr double kSeconds = 120;  // the longest a run may take
+constexpr std::uint32_t kWordDeals = 200;
+// A game's lines and words over the same 200 deals and answers when the narrator read the game
+// off its screen (the program of 2027-01-03 before its events, on pipes), for the reference.
+constexpr double kLinesBefore = 82.42;
+constexpr double kWordsBefore = 433.26;
 
 // Deal 7 as the pipe's end-to-end test plays it.
 std::string Script() {
@@ -84,6 +92,47 @@ Run RunProgram(const std::string& program, const std::string& script, const std:
   return {ok, wall, CpuSeconds(usage)};
 }
 
+// A whole game of `deal`: no instructions, every even pair claimed, no other game.
+std::string GreedyScript(std::uint32_t deal) {
+  std::string script = "n\n";
+  std::vector<int> row;
+  for (int value : duo::DealtValues(deal)) {
+    if (row.size() == 8) {
+      break;  // over the edge
+    }
+    row.push_back(value);
+    if (row.size() > 1) {
+      const bool even = (row[row.size() - 1] + row[row.size() - 2]) % 2 == 0;
+      script += (even ? std::to_string(row.size()) : "") + "\n";
+      if (even) {
+        row.resize(row.size() - 2);
+      }
+    }
+  }
+  return script + "n\n";
+}
+
+// The lines and words said in a whole game of each of the first deals, as means, on the fakes
+// (whose lines the program writes, as the first figure's check and the pipe tests show).
+void CountWords(double& lines, double& words) {
+  double allLines = 0;
+  double allWords = 0;
+  for (std::uint32_t deal = 1; deal <= kWordDeals; ++deal) {
+    duo::test::PlainRig rig(GreedyScript(deal));
+    rig.Run(deal);
+    for (const std::string& line : rig.said) {
+      allLines += 1;
+      bool inWord = false;
+      for (char c : line) {
+        allWords += !inWord && c != ' ' ? 1 : 0;
+        inWord = c != ' ';
+      }
+    }
+  }
+  lines = allLines / kWordDeals;
+  words = allWords / kWordDeals;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,5 +174,14 @@ int main(int argc, char** argv) {
       {"Plain front: wall time of the same game vs the waits the game asks for (its "
        "timing, kept under --quiet) (median of 3)",
        Median(wall) * 1e3, waited * 1e3, "ms", "within 1.1 x"});
+  double lines = 0;
+  double words = 0;
+  CountWords(lines, words);
+  PrintFigure(
+      {"Plain front: lines of a whole game, mean over 200 deals claiming every even pair, "
+       "vs the narrator that read the screen",
+       lines, kLinesBefore, "lines", "within 1.1 x"});
+  PrintFigure({"Plain front: words of the same games vs the narrator that read the screen", words,
+               kWordsBefore, "words", "within 1.25 x"});
   return 0;
 }

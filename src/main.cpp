@@ -112,7 +112,7 @@ int PlayPlain(const duo::Options& options) {
   const auto play = [&](duo::DealLog& log, duo::GameRecorder* recorder, std::string& notice) {
     const duo::SessionPorts ports{
         plain.display(), plain.keyboard(), plain.clock(),
-        plain.Narrated(duo::DeviceSpeakerMaker(plain.clock(), plain.display()))};
+        plain.Narrated(duo::DeviceSpeakerMaker(plain.clock(), plain.display())), &plain.events()};
     const int status = duo::RunSession(ports, options, log, recorder);
     if (plain.InputEnded()) {
       notice = "duo-drop: the input ended before the game did\n";

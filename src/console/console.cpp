@@ -57,7 +57,8 @@ void Console::PrintBlanks(int count) {
 std::string Console::AskText(std::string_view prompt) {
   for (;;) {
     PrintText(std::string(prompt) + "? ", EndLine::No);
-    if (auto reply = ReadTextReply(ReadLine())) {
+    lastLine_ = ReadLine();
+    if (auto reply = ReadTextReply(lastLine_)) {
       return *reply;
     }
     RefuseLine();
@@ -67,7 +68,8 @@ std::string Console::AskText(std::string_view prompt) {
 float Console::AskNumber(std::string_view prompt) {
   for (;;) {
     PrintText(std::string(prompt) + "? ", EndLine::No);
-    if (auto reply = ReadNumberReply(ReadLine())) {
+    lastLine_ = ReadLine();
+    if (auto reply = ReadNumberReply(lastLine_)) {
       return *reply;
     }
     RefuseLine();
@@ -212,8 +214,12 @@ void Console::EraseLastTyped(std::vector<std::pair<int, int>>& typed) {
 }
 
 void Console::RefuseLine() {
+  constexpr std::string_view kRedo = "Redo from start";
   NewLine();
-  PrintText("Redo from start", EndLine::Yes);
+  PrintText(kRedo, EndLine::Yes);
+  if (lineEvents_ != nullptr) {
+    lineEvents_->LineRefused(kRedo);
+  }
 }
 
 }  // namespace duo

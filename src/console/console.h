@@ -26,6 +26,14 @@ inline constexpr double kBeepSeconds = Settings{}.beepSeconds;
 // The longest line AskText and AskNumber take.
 inline constexpr int kMaxLineLength = 255;
 
+// Told when the Console itself refuses a typed line and asks its question again, for a front
+// that says what happens.
+class LineEvents {
+ public:
+  virtual ~LineEvents() = default;
+  virtual void LineRefused(std::string_view words) = 0;
+};
+
 // The text screen, keyboard and speaker that every screen of the game uses. All the rules of
 // writing, reading and tone timing live here; the ports only show, deliver and sound.
 class Console {
@@ -54,6 +62,10 @@ class Console {
   void DropTypedKeys();
 
   const Screen& View() const { return screen_; }
+  // The line AskText or AskNumber took last, as typed.
+  const std::string& LastLine() const { return lastLine_; }
+  // `events` (may be null) is told of every line refused from now on.
+  void TellLineEvents(LineEvents* events) { lineEvents_ = events; }
 
  private:
   void PutCharacter(std::uint8_t code);
@@ -70,6 +82,8 @@ class Console {
   Speaker& speaker_;
   Settings settings_;
   Screen screen_;
+  std::string lastLine_;
+  LineEvents* lineEvents_ = nullptr;
   std::uint8_t foreground_ = 7;
   std::uint8_t background_ = 0;
   int scrolls_ = 0;    // rows scrolled so far, so that a line being typed can follow its echo

@@ -36,6 +36,7 @@ void PlayGames(Game& game) {
     game.console.MoveCursor(17, 1);
     game.console.SetColour(14, 0);
     game.console.DropTypedKeys();  // ENTERs typed ahead to pass cards must not end the run
+    EventsOf(game).QuestionAsked(Question::AnotherGame, kAnotherGameQuestion);
     game.values.answer = game.console.AskText(kAnotherGameQuestion);
   } while (game.values.answer == "Y" || game.values.answer == "y");
 }
@@ -43,16 +44,18 @@ void PlayGames(Game& game) {
 }  // namespace
 
 int RunProgram(Console& console, Clock& clock, const DealPlan& plan, DealLog& log,
-               GameRecorder* recorder) {
+               GameRecorder* recorder, GameEvents* events) {
   Game game(console, clock, log);
   game.firstDeal = plan.firstDeal;
   game.dayOfDeal = plan.dayOfDeal;
   game.winnableOnly = plan.winnableOnly;
   game.recorder = recorder;
-  game.values.answer = UpperCase(ShowTitleScreen(console));
+  game.events = events;
+  console.TellLineEvents(events);
+  game.values.answer = UpperCase(ShowTitleScreen(console, EventsOf(game)));
   bool play = true;
   if (game.values.answer == "Y") {
-    game.values.answer = UpperCase(ShowInstructions(console));
+    game.values.answer = UpperCase(ShowInstructions(console, EventsOf(game)));
     play = game.values.answer == "Y";
   }
   if (play) {
@@ -65,8 +68,8 @@ int RunProgram(Console& console, Clock& clock, const DealPlan& plan, DealLog& lo
 }
 
 int RunProgram(Console& console, Clock& clock, std::optional<std::uint32_t> firstDeal, DealLog& log,
-               GameRecorder* recorder) {
-  return RunProgram(console, clock, DealPlan{.firstDeal = firstDeal}, log, recorder);
+               GameRecorder* recorder, GameEvents* events) {
+  return RunProgram(console, clock, DealPlan{.firstDeal = firstDeal}, log, recorder, events);
 }
 
 int RunProgram(Console& console, Clock& clock) {

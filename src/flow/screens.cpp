@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "console/reply.h"
+
 namespace duo {
 namespace {
 
@@ -34,9 +36,39 @@ constexpr std::array<std::string_view, 22> kInstructions = {
     "",
 };
 
+// The instructions' words, every run of blanks and every row's end made one blank.
+std::string InstructionWords() {
+  std::string words;
+  for (std::string_view line : kInstructions) {
+    for (char c : std::string(line) + " ") {
+      if (c != ' ' || (!words.empty() && words.back() != ' ')) {
+        words += c;
+      }
+    }
+  }
+  return words;
+}
+
 }  // namespace
 
-std::string ShowTitleScreen(Console& console) {
+std::vector<std::string> InstructionSentences() {
+  const std::string words = InstructionWords();
+  std::vector<std::string> sentences;
+  std::size_t start = 0;
+  // A sentence ends at a full stop before a blank; the instructions have no other full stop.
+  for (std::size_t end = words.find(". "); end != std::string::npos;
+       end = words.find(". ", start)) {
+    sentences.emplace_back(words.substr(start, end + 1 - start));
+    start = end + 2;
+  }
+  if (const std::string_view rest = TrimBlanks(std::string_view(words).substr(start));
+      !rest.empty()) {
+    sentences.emplace_back(rest);
+  }
+  return sentences;
+}
+
+std::string ShowTitleScreen(Console& console, GameEvents& events) {
   console.ClearScreen();
   console.MoveCursor(10, 1);
   console.PrintText(kTitle, EndLine::Yes);
@@ -44,15 +76,23 @@ std::string ShowTitleScreen(Console& console) {
   console.PrintText(kFirstCredit, EndLine::Yes);
   console.MoveCursor(12, 1);
   console.PrintText(kSecondCredit, EndLine::Yes);
+  for (std::string_view line : {kTitle, kFirstCredit, kSecondCredit}) {
+    events.TextShown(TrimBlanks(line));
+  }
   console.MoveCursor(20, 1);
+  events.QuestionAsked(Question::Instructions, kInstructionsQuestion);
   return console.AskText(kInstructionsQuestion);
 }
 
-std::string ShowInstructions(Console& console) {
+std::string ShowInstructions(Console& console, GameEvents& events) {
   console.ClearScreen();
   for (std::string_view line : kInstructions) {
     console.PrintText(line, EndLine::Yes);
   }
+  for (const std::string& sentence : InstructionSentences()) {
+    events.TextShown(sentence);
+  }
+  events.QuestionAsked(Question::Ready, kReadyQuestion);
   return console.AskText(kReadyQuestion);
 }
 

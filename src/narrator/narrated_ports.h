@@ -1,7 +1,8 @@
 #pragma once
 
 // A front's ports with the narrator listening in: each passes everything on to the front's own
-// port and tells the narrator what the game showed, took or rang.
+// port and tells the narrator what the game took or rang. What the game does it hears from the
+// game itself (play/events.h); the screen it never reads.
 
 #include <memory>
 #include <utility>
@@ -10,25 +11,6 @@
 #include "narrator/narrator.h"
 
 namespace duo::narrator {
-
-class NarratedDisplay : public Display {
- public:
-  NarratedDisplay(Display& inner, Narrator& narrator) : inner_(inner), narrator_(narrator) {}
-  void Show(const Screen& screen) override {
-    inner_.Show(screen);
-    narrator_.Shown(screen);
-  }
-  void ShowRows(const Screen& screen, std::uint32_t changedRows) override {
-    inner_.ShowRows(screen, changedRows);
-    narrator_.Shown(screen);
-  }
-  void Bell() override { inner_.Bell(); }  // the speaker, whose bell this may be, tells
-  void ShowDealNumber(std::uint32_t deal) override { inner_.ShowDealNumber(deal); }
-
- private:
-  Display& inner_;
-  Narrator& narrator_;
-};
 
 class NarratedKeyboard : public Keyboard {
  public:

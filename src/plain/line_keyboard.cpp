@@ -27,9 +27,6 @@ bool OnlyAskTheTable(std::string_view line) {
 }  // namespace
 
 std::vector<Key> KeysOfLine(std::string_view line) {
-  if (line.ends_with('\r')) {
-    line.remove_suffix(1);
-  }
   std::vector<Key> keys;
   for (char c : line) {
     const auto byte = static_cast<unsigned char>(c);
@@ -59,7 +56,7 @@ Key LineKeyboard::NextKey() {
       ended_ = true;
       return {Key::Kind::End};
     }
-    if (narrator_.AtPairQuestion() && OnlyAskTheTable(*line)) {
+    if (narrator_.Waiting() && OnlyAskTheTable(*line)) {
       narrator_.ReadTable();
       continue;
     }
@@ -74,8 +71,16 @@ Key LineKeyboard::NextKey() {
 
 std::optional<std::string> LineKeyboard::ReadLine() {
   for (;;) {
-    if (const auto end = read_.find('\n'); end != std::string::npos) {
+    if (afterReturn_ && !read_.empty()) {
+      afterReturn_ = false;
+      if (read_.front() == '\n') {
+        read_.erase(0, 1);  // CR LF ends one line, not two
+        continue;
+      }
+    }
+    if (const auto end = read_.find_first_of("\r\n"); end != std::string::npos) {
       std::string line = read_.substr(0, end);
+      afterReturn_ = read_[end] == '\r';
       read_.erase(0, end + 1);
       return line;
     }
@@ -132,7 +137,7 @@ bool LineKeyboard::Fill() {
     }
     std::string_view taken(bytes.data(), static_cast<std::size_t>(got));
     if (dropping_) {
-      const auto end = taken.find('\n');
+      const auto end = taken.find_first_of("\r\n");
       dropping_ = end == std::string_view::npos;
       taken.remove_prefix(dropping_ ? taken.size() : end);
     }

@@ -12,7 +12,7 @@
 namespace duo {
 namespace {
 
-// Nothing to draw: the narrator says what the screen would show.
+// Nothing to draw: the narrator says what happens.
 class NoScreen : public Display {
  public:
   void Show(const Screen&) override {}
@@ -25,8 +25,7 @@ struct PlainFront::Parts {
   Parts(int input, int output) : out(output), keys(input, narrator) {}
   plain::PlainOutput out;
   narrator::Narrator narrator{[this](const std::string& line) { out.Line(line); }};
-  NoScreen screen;
-  narrator::NarratedDisplay display{screen, narrator};
+  NoScreen display;
   plain::LineKeyboard keys;
   narrator::NarratedKeyboard keyboard{keys, narrator};
   plain::PlainClock clock;
@@ -47,6 +46,9 @@ Display& PlainFront::display() {
 }
 Keyboard& PlainFront::keyboard() {
   return parts_->keyboard;
+}
+GameEvents& PlainFront::events() {
+  return parts_->narrator;
 }
 SpeakerMaker PlainFront::Narrated(SpeakerMaker maker) {
   return [this, maker = std::move(maker)](const Settings& settings) -> std::unique_ptr<Speaker> {

@@ -9,6 +9,7 @@
 
 #include "console/ports.h"
 #include "console/settings.h"
+#include "play/events.h"
 
 namespace duo {
 
@@ -23,6 +24,8 @@ class PlainFront {
   Clock& clock();
   Display& display();
   Keyboard& keyboard();
+  // The narrator, to be told of what happens in the game.
+  GameEvents& events();
   // The speakers of `maker` as the game is to use them, the narrator told of every bell.
   SpeakerMaker Narrated(SpeakerMaker maker);
   // Whether the input ended before the program did.

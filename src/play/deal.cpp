@@ -41,6 +41,7 @@ void PlayGame(Game& game) {
   if (game.recorder != nullptr) {
     game.recorder->GameDealt(game.log.back());
   }
+  EventsOf(game).GameBegins(static_cast<int>(game.log.size()), record.deal);
   game.console.ShowDealNumber(record.deal);
   DrawTableScreen(game.console);
   DealCards(game);
@@ -80,6 +81,9 @@ std::optional<int> PlaceCard(Game& game, const cards::CardFields& card) {
                Whole(card.ink));
       row.At(slot).occupied = 1;
       row.At(slot).value = card.value;
+      game.values.placedCards[slot - 1] = Whole(game.values.cardNumber);
+      EventsOf(game).CardDealt({.card = Whole(game.values.cardNumber), .place = slot},
+                               Whole(kPlayableCards - game.values.dealtCount));
       return slot;
     }
   }

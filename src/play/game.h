@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "console/console.h"
 #include "console/ports.h"
 #include "play/deal_log.h"
+#include "play/events.h"
 #include "play/recorder.h"
 #include "play/row.h"
 
@@ -24,6 +26,7 @@ struct GameValues {
   cards::RankNames rankNames;
   std::size_t rankListPosition = 0;
   Row row;
+  std::array<int, kSlots> placedCards{};  // the card number placed in each Slot last
   float dealtCount = 0;
   float deckPosition = 0;
   float cardNumber = 0;
@@ -52,7 +55,15 @@ struct Game {
   bool winnableOnly = false;
   // Told of each game as its outcome is decided; none when nothing is recorded.
   GameRecorder* recorder = nullptr;
+  // Told of what happens as it happens; none when no front listens.
+  GameEvents* events = nullptr;
   GameValues values;
 };
+
+// The game's events, or a listener that ignores them all.
+inline GameEvents& EventsOf(Game& game) {
+  static GameEvents unheard;
+  return game.events != nullptr ? *game.events : unheard;
+}
 
 }  // namespace duo

@@ -1,5 +1,9 @@
 #include "play/outcome.h"
 
+#include <optional>
+
+#include "play/deal.h"
+
 namespace duo {
 namespace {
 
@@ -31,24 +35,42 @@ void LogResult(Game& game, DealResult result) {
   }
 }
 
+void TellOutcome(Game& game, DealResult result, std::string_view words) {
+  GameOutcome outcome{.result = result,
+                      .cardsOnTable = CardsOnTable(game.values.row),
+                      .cardsInDeck = Whole(kPlayableCards - game.values.dealtCount),
+                      .overTheEdge = std::nullopt,
+                      .words = words};
+  if (result == DealResult::LostOverTheEdge) {
+    outcome.overTheEdge = Whole(game.values.cardNumber);
+  }
+  EventsOf(game).OutcomeReached(outcome);
+}
+
 }  // namespace
 
 void LastCardOutcome(Game& game) {
   if (game.values.row.At(1).occupied == 0) {
+    constexpr std::string_view kWon = "LAST CARD -- WINNER --";
     LogResult(game, DealResult::Won);
-    ShowResult(game.console, 14, "LAST CARD -- WINNER --");
+    ShowResult(game.console, 14, kWon);
+    TellOutcome(game, DealResult::Won, kWon);
     RisingSweep(game.console);
     FallingSweep(game.console);
   } else {
+    constexpr std::string_view kLost = "LAST CARD -- LOSER --";
     LogResult(game, DealResult::LostCardsLeft);
-    ShowResult(game.console, 4, "LAST CARD -- LOSER --");
+    ShowResult(game.console, 4, kLost);
+    TellOutcome(game, DealResult::LostCardsLeft, kLost);
     game.console.PlayTone(kLoserFrequency, kLoserTicks);
   }
 }
 
 void OverTheEdgeOutcome(Game& game) {
+  constexpr std::string_view kLost = "OVER THE EDGE -- LOSER --";
   LogResult(game, DealResult::LostOverTheEdge);
-  ShowResult(game.console, 5, "OVER THE EDGE -- LOSER --");
+  ShowResult(game.console, 5, kLost);
+  TellOutcome(game, DealResult::LostOverTheEdge, kLost);
   FallingSweep(game.console);
 }
 

@@ -1,8 +1,11 @@
 #include "play/pair_claim.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "console/number_format.h"
+#include "console/reply.h"
 #include "table/card_face.h"
 
 namespace duo {
@@ -40,6 +43,19 @@ bool NamesAPlace(float claim) {
   return false;
 }
 
+bool Blank(std::string_view line) {
+  return line.find_first_not_of(' ') == std::string_view::npos;
+}
+
+void TellPairTaken(Game& game, int place) {
+  const int left = place - 1;
+  std::optional<PlacedCard> last;
+  if (left > 1) {
+    last = PlacedCard{.card = game.values.placedCards[left - 2], .place = left - 1};
+  }
+  EventsOf(game).PairTaken(left, last);
+}
+
 }  // namespace
 
 void AskPairClaim(Game& game) {
@@ -48,6 +64,7 @@ void AskPairClaim(Game& game) {
   for (;;) {
     console.MoveCursor(kPromptRow, 1);
     console.SetColour(2, 0);
+    EventsOf(game).QuestionAsked(Question::PairClaim, kPairPrompt);
     claim = console.AskNumber(kPairPrompt);
     WipeMessageLine(console);
     if (claim > 8 && claim < 1000) {
@@ -55,6 +72,9 @@ void AskPairClaim(Game& game) {
       continue;
     }
     if (!NamesAPlace(claim)) {
+      if (!Blank(console.LastLine())) {
+        EventsOf(game).TakenAsPass(console.LastLine());
+      }
       return;
     }
     const int place = Whole(claim);
@@ -73,6 +93,7 @@ void AskPairClaim(Game& game) {
           game.log.back().pairsTaken.set(
               static_cast<std::size_t>(Whole(game.values.dealtCount) - 1));
         }
+        TellPairTaken(game, place);
         return;
     }
   }
@@ -95,14 +116,16 @@ void ShowClaimMessage(Game& game, std::string_view message, int wipe) {
   Console& console = game.console;
   console.MoveCursor(kMessageRow, 1);
   console.SetColour(4, 0);
-  std::size_t length = message.size();
+  std::string words(message);
   if (message == kNoSuchPlace) {
     console.PrintText(message, EndLine::No);
     console.PrintNumber(game.values.pairClaim, EndLine::Yes);
-    length += FormatNumber(game.values.pairClaim).size();
+    words += FormatNumber(game.values.pairClaim);
   } else {
     console.PrintText(message, EndLine::Yes);
   }
+  const std::size_t length = words.size();
+  EventsOf(game).ClaimRefused(game.values.pairClaim, TrimBlanks(words));
   console.MoveCursor(kPromptRow, kAnswerColumn);
   console.SetColour(0, 0);
   console.PrintBlanks(wipe);

@@ -27,7 +27,7 @@ int RunSession(const SessionPorts& ports, const Options& options, DealLog& log,
   Console console(ports.display, ports.keyboard, *speaker, settings);
   int status = kSuccessStatus;
   try {
-    status = RunProgram(console, ports.clock, PlanOf(options), log, recorder);
+    status = RunProgram(console, ports.clock, PlanOf(options), log, recorder, ports.events);
   } catch (const SessionEnd& end) {
     status = end.status;
   } catch (...) {

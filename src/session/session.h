@@ -7,10 +7,11 @@
 // (taking the terminal, writing the deal lines, keeping the record) stays the front's.
 //
 // The interface, kept stable for every front:
-//   SessionPorts{display, keyboard, clock, makeSpeaker}: the ports, which must outlive the call;
-//     makeSpeaker is called once, before the run begins, with the run's settings, and its
-//     speaker lives until the call returns (a front whose device is slow to open gives a
-//     DeferredSpeaker, sound/).
+//   SessionPorts{display, keyboard, clock, makeSpeaker, events}: the ports, which must outlive
+//     the call; makeSpeaker is called once, before the run begins, with the run's settings, and
+//     its speaker lives until the call returns (a front whose device is slow to open gives a
+//     DeferredSpeaker, sound/); events (may be null) hears what happens in the game
+//     (play/events.h).
 //   RunSession(ports, options, log, recorder, closing):
 //     - makes the run's settings from the options once (SettingsOf) and hands them to
 //       makeSpeaker and the Console: no front reads a setting of sound or pace itself;
@@ -33,6 +34,7 @@
 #include "console/ports.h"
 #include "console/settings.h"
 #include "play/deal_log.h"
+#include "play/events.h"
 #include "play/recorder.h"
 
 namespace duo {
@@ -42,6 +44,8 @@ struct SessionPorts {
   Keyboard& keyboard;
   Clock& clock;
   SpeakerMaker makeSpeaker;
+  // Told of everything that happens in the game, for a front that says it (may be null).
+  GameEvents* events = nullptr;
 };
 
 // Called with the Console and the run's status once the run is over and the tone stopped.

@@ -17,7 +17,7 @@ constexpr int kLongestCountLine = 41;
 void DrawTableScreen(Console& console) {
   console.SetColour(14, 0);
   for (int place = 1; place <= kPlaces; ++place) {
-    console.MoveCursor(kPlaceNumberRow, 2 + 10 * (place - 1));
+    console.MoveCursor(kPlaceNumberRow, PlaceNumberColumn(place) - 1);  // its sign blank first
     console.PrintNumber(static_cast<float>(place), EndLine::Yes);
   }
   console.SetColour(2, 0);

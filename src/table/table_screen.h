@@ -12,6 +12,11 @@ inline constexpr int kCountRow = 3;
 inline constexpr int kPlaceNumberRow = 11;
 inline constexpr int kCreditRow = 18;
 
+// Column of a place's number (1 to 8) on its row: the digit, after the number's sign blank.
+constexpr int PlaceNumberColumn(int place) {
+  return 3 + 10 * (place - 1);
+}
+
 // Leading blanks centre its words over the banner (columns 15 to 66).
 inline constexpr std::string_view kTableCredit = "          Pair the cards and clear the row";
 

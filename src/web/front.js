@@ -15,8 +15,6 @@ var DuoFront = (function () {
   // Keys typed ahead of the game, at most, as a PC's keyboard buffer holds 15: those beyond are
   // dropped, and the bell says so once, so that a burst of taps never queues minutes of refusals.
   var kTypeAhead = 15;
-  // The pair question as the screen shows it, the cursor on its row.
-  var kPairQuestion = 'EVEN PAIR (Last number) ?';
 
   var front = {
     kOtherKey: kOtherKey,
@@ -251,16 +249,12 @@ var DuoFront = (function () {
     keys.length = 0;
   };
 
-  // Whether the game asks for a pair now: a tap on a card answers only that question.
-  front.atPairQuestion = function () {
-    var cursor = screen.cursor;
-    return !front.state.ended && cursor !== null && cursor.visible &&
-      (screen.rows[cursor.row - 1] || '').indexOf(kPairQuestion) === 0;
-  };
-
-  // Types place `place`'s number and Enter, as the keys would, at the pair question only.
-  front.claimPlace = function (place) {
-    if (!front.atPairQuestion()) {
+  // A tap on the picture's cell `cell` ({ row, column } from 1): the program says which place it
+  // claims, if any (src/web/tap.h), and the place's number and Enter are typed, as the keys would.
+  front.tap = function (cell) {
+    var place = front.program && !front.state.ended ?
+      front.program._duo_web_tap(cell.row, cell.column) : 0;
+    if (place <= 0) {
       return false;
     }
     front.queueKey(front.codeOfCharacter(String(place)));

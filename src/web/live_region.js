@@ -1,7 +1,8 @@
 // The live region screen readers read out. Its words come from the program's narrator
-// (src/narrator/, through library.js), one event a line: each card dealt with its place and the
-// cards left, the pairs taken, each question (a short cue at the pair question after a new card),
-// the program's lines, refusals and the outcome. `Read the table` (the button, or Alt+T, which
+// (src/narrator/, through library.js), made from the game's own events, one event a line: each
+// game begun, each card dealt with its place and the cards left, the pairs taken, each question
+// (a short cue at the pair question after a new card), the program's lines, refusals and the
+// outcome. `Read the table` (the button, or Alt+T, which
 // types nothing into the game) has the narrator say each place's card and the question waiting.
 var DuoLiveRegion = (function () {
   'use strict';

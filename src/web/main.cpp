@@ -14,6 +14,7 @@
 #include "sound/silent_speaker.h"
 #include "web/page.h"
 #include "web/page_options.h"
+#include "web/tap.h"
 #include "web/web_clock.h"
 #include "web/web_display.h"
 #include "web/web_keyboard.h"
@@ -22,8 +23,9 @@
 
 namespace {
 
-// The run's narrator, for the page's `Read the table`.
+// The run's narrator, for the page's `Read the table`, and its rule for taps on the picture.
 duo::narrator::Narrator* gNarrator = nullptr;
+duo::web::TapRule* gTaps = nullptr;
 
 // The page shows the deal lines with no line feed after the last.
 std::string PageDealLines(const duo::DealLog& log) {
@@ -42,20 +44,29 @@ extern "C" void duo_web_read_table() {
   }
 }
 
+extern "C" int duo_web_tap(int row, int column) {
+  if (gTaps == nullptr) {
+    return 0;
+  }
+  return gTaps->Tap(row, column).value_or(0);
+}
+
 int main() {
   const duo::Options options = duo::web::PageOptions();
   duo::web::WebClock clock;
   duo::web::WebDisplay display(options.colour);
   duo::web::WebKeyboard keyboard;
-  // The live region's words, from what the game shows, takes and rings.
+  // The live region's words, from what the game does, takes and rings.
   duo::narrator::Narrator narrator(
       [](const std::string& line) { duo_web_say(line.data(), static_cast<int>(line.size())); });
   gNarrator = &narrator;
   duo_web_narrator_ready();
-  duo::narrator::NarratedDisplay narratedDisplay(display, narrator);
+  duo::web::TapRule taps(narrator, clock);
+  gTaps = &taps;
+  duo::web::TapWatchedDisplay watchedDisplay(display, taps);
   duo::narrator::NarratedKeyboard narratedKeyboard(keyboard, narrator);
   const duo::SessionPorts ports{
-      narratedDisplay, narratedKeyboard, clock,
+      watchedDisplay, narratedKeyboard, clock,
       [&](const duo::Settings& settings) -> std::unique_ptr<duo::Speaker> {
         std::unique_ptr<duo::Speaker> speaker;
         if (settings.quiet) {
@@ -66,7 +77,8 @@ int main() {
         // Keys dropped for a full type-ahead ring the speaker's own bell (no refusal to narrate).
         keyboard.SetOverflowBell(speaker.get());
         return std::make_unique<duo::narrator::NarratedSpeaker>(std::move(speaker), narrator);
-      }};
+      },
+      &narrator};
   duo::DealLog log;
   duo::web::WebRecorder recorder;
   // The page's keys never end (no signal, no end of input), so no SessionEnd comes; a page
@@ -83,6 +95,7 @@ int main() {
         duo_web_program_ended(status, lines.data(), static_cast<int>(lines.size()));
       });
   gNarrator = nullptr;
+  gTaps = nullptr;
   keyboard.SetOverflowBell(nullptr);  // the session's speaker is gone
   return status;
 }

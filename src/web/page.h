@@ -32,6 +32,9 @@ void duo_web_say(const char* text, int length);
 void duo_web_narrator_ready();
 // Has the narrator say the table again (exported to the page; it returns at once).
 void duo_web_read_table();
+// The place a tap at `row`, `column` of the screen (from 1) claims, or 0 for none (exported to
+// the page, which then types the place's number and ENTER; web/tap.h).
+int duo_web_tap(int row, int column);
 // Sets the page title to `length` bytes of UTF-8 at `text`.
 void duo_web_title(const char* text, int length);
 

@@ -500,15 +500,9 @@
       column: Math.floor((event.clientX - box.left) / box.width * 80) + 1 };
   }
 
-  // A card's place (its five rows, the row under them and its place number's row) is ten
-  // columns wide; a tap on one at the pair question claims it as its number and Enter would.
-  var kCardRows = { first: 5, last: 11 };
-  var kPlaceColumns = 10;
-
+  // A tap on a card at the pair question claims it; the program decides (front.tap).
   canvas.addEventListener('click', function (event) {
-    var cell = cellAt(event);
-    if (cell.row >= kCardRows.first && cell.row <= kCardRows.last && cell.column >= 1 &&
-        cell.column <= 80 && front.claimPlace(Math.ceil(cell.column / kPlaceColumns))) {
+    if (front.tap(cellAt(event))) {
       return;
     }
     if (coarse && !keysShown() && !front.state.ended) {

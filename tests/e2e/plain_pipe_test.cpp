@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -64,7 +65,8 @@ class PipedGame {
     timedOut = timedOut || (!line && !process_->OutputEnded());
     return line;
   }
-  void Answer(const std::string& line) { EXPECT_TRUE(process_->Write(line + "\n")); }
+  void Answer(const std::string& line) { Write(line + "\n"); }
+  void Write(const std::string& text) { EXPECT_TRUE(process_->Write(text)); }
   void Signal(int signal) { process_->Signal(signal); }
   void CloseInput() { process_->CloseInput(); }
   // As `| head` does once it has its lines.
@@ -224,6 +226,161 @@ TEST(PlainPipe, TheExitLineSaysWhereTheWinSlippedAway) {
     std::vector<std::string> expected =
         test::PlainOutputOnFakes(c.deal, ScriptOf(c.answers, c.answers.size()));
     expected.back() = c.exitLine;
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(game.Status(), 0);
+  }
+}
+
+// What a listener must hear through a real pipe, whatever the screen did meanwhile: each case
+// the whole input written ahead, and the lines it must say in a row, in order.
+struct SaidCase {
+  const char* name;
+  std::string deal;
+  std::string input;
+  std::vector<std::vector<std::string>> runs;  // each a run of lines said one after another
+};
+
+std::string Repeated(const std::string& line, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) {
+    text += line;
+  }
+  return text;
+}
+
+// A line of a run; one ending in "*" stands for every line that begins with the rest.
+bool Matches(const std::string& line, const std::string& expected) {
+  return expected.ends_with('*') ? line.starts_with(expected.substr(0, expected.size() - 1))
+                                 : line == expected;
+}
+
+// Where `run` stands in `lines` from `from` on, or npos.
+std::size_t Find(const std::vector<std::string>& lines, const std::vector<std::string>& run,
+                 std::size_t from) {
+  for (std::size_t i = from; i + run.size() <= lines.size(); ++i) {
+    if (std::equal(run.begin(), run.end(), lines.begin() + static_cast<std::ptrdiff_t>(i),
+                   [](const std::string& e, const std::string& l) { return Matches(l, e); })) {
+      return i;
+    }
+  }
+  return std::string::npos;
+}
+
+std::vector<std::string> RefusedThenAsked(int times) {
+  std::vector<std::string> run;
+  for (int i = 0; i < times; ++i) {
+    run.insert(run.end(), {"Redo from start", "EVEN PAIR (Last number) ?"});
+  }
+  return run;
+}
+
+const std::string kPair = "EVEN PAIR (Last number) ?";
+const std::string kAnother = "Another game (Y/N) ?";
+
+TEST(PlainPipe, SaysEachThingThatHappensWhateverTheScreenDid) {
+  const std::string pass7 = Repeated("\n", 7);
+  const std::string deal7 = ScriptOf(kDealSeven, kDealSeven.size() - 1);
+  const SaidCase cases[] = {
+      {"four refusals at one question, then the table",
+       "4711",
+       "N\n" + Repeated("x\n", 4) + "?\n\n",
+       {RefusedThenAsked(4),
+        {"ten of hearts, place 1", "three of clubs, place 2", "38 left", kPair}}},
+      {"ten refusals at one question, then the table",
+       "4711",
+       "N\n" + Repeated("x\n", 10) + "?\n\n",
+       {RefusedThenAsked(10),
+        {"ten of hearts, place 1", "three of clubs, place 2", "38 left", kPair}}},
+      {"the same refusal three times",
+       "4711",
+       "N\nabc\nabc\nabc\n",
+       {{kPair, "Redo from start", kPair, "Redo from start", kPair, "Redo from start", kPair}}},
+      {"answers of 150, 200 and 255 characters",
+       "4711",
+       "N\n" + std::string(150, 'x') + "\n" + std::string(200, 'x') + "\n" + std::string(255, 'x') +
+           "\n" + std::string(199, '0') + "9\n",
+       {RefusedThenAsked(3), {"WE DON'T HAVE A  9", "refused", kPair}}},
+      {"a new game after going over the edge",
+       "42",
+       "N\n" + pass7 + "Y\n",
+       {{"ace of diamonds goes over the edge; 31 left", "OVER THE EDGE -- LOSER --", kAnother,
+         "game 2, deal *"}}},
+      {"a new game after a loss with cards left",
+       "7",
+       deal7 + "Y\n",
+       {{"LAST CARD -- LOSER --", "8 cards left", kAnother, "game 2, deal *"}}},
+      {"? at every question",
+       "42",
+       "?\nY\n?\nY\n?\n" + pass7 + "?\nN\n",
+       {{"Need Instructions (Y/N) ?", "Need Instructions (Y/N) ?"},
+        {"READY TO PLAY (Y/N) ?", "READY TO PLAY (Y/N) ?", "game 1, deal 42"},
+        {"ace of spades, place 1", "ten of clubs, place 2", "38 left", kPair},
+        {kAnother, "ace of spades, place 1", "ten of clubs, place 2", "nine of clubs, place 3",
+         "nine of spades, place 4", "seven of hearts, place 5", "ace of hearts, place 6",
+         "six of hearts, place 7", "four of spades, place 8", "31 left", kAnother}}},
+      {"the new lines",
+       "7",
+       "Y\nY\n2\n2\n0\n1000\n\n\n6\n?\n",
+       {{"The computer deals the cards, one at a time, in a row which has a possible length of "
+         "eight cards."},
+        {"game 1, deal 7", "six of clubs, place 1; 39 left"},
+        {"places 1 and 2 taken away; the table is empty"},
+        {"pair or pass?", "passed", "three of hearts, place 3; 33 left", "pair or pass?", "passed",
+         "ten of diamonds, place 4; 32 left", "pair or pass?", "three of clubs, place 5; 31 left"},
+        {"places 5 and 6 taken away; ten of diamonds is last, place 4"},
+        {"pair or pass?", "seven of clubs, place 1", "ten of clubs, place 2",
+         "three of hearts, place 3", "ten of diamonds, place 4", "ten of hearts, place 5",
+         "29 left", kPair}}},
+  };
+  for (const SaidCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PipedGame game({"--plain", "--quiet", "--no-record", "--deal", c.deal});
+    game.Answer(c.input.substr(0, c.input.size() - 1));  // Answer adds the last line feed
+    game.CloseInput();
+    std::vector<std::string> lines;
+    while (std::optional<std::string> line = game.Line()) {
+      lines.push_back(*line);
+    }
+    std::size_t at = 0;
+    for (const std::vector<std::string>& run : c.runs) {
+      at = Find(lines, run, at);
+      if (at == std::string::npos) {
+        ADD_FAILURE() << "never said in a row:\n"
+                      << Joined(run, run.size()) << "in:\n"
+                      << Joined(lines, lines.size());
+        break;
+      }
+    }
+    for (const std::string& line : lines) {
+      // Card art, the banner, the count row, a typed echo or a refusal merged into another line.
+      EXPECT_EQ(line.find_first_of("\xe2\x96"), std::string::npos) << line;
+      EXPECT_FALSE(line.starts_with("There are")) << line;
+      EXPECT_EQ(line.find("xxx"), std::string::npos) << line;
+      EXPECT_EQ(line.find("000"), std::string::npos) << line;
+      EXPECT_FALSE(line.find("LOSER --") != std::string::npos && !line.ends_with("LOSER --"))
+          << line;
+    }
+  }
+}
+
+// A bot that ends its answers with CR alone, or CR LF, and waits for each question before it
+// answers, plays the same game as one that ends them with LF.
+TEST(PlainPipe, EveryLineEndAnswersAtOnce) {
+  const std::vector<std::string> answers = {"N", "", "", "", "", "", "", "", "N"};
+  const std::vector<std::string> expected =
+      test::PlainOutputOnFakes(42, ScriptOf(answers, answers.size()));
+  for (const std::string end : {"\r", "\r\n"}) {
+    SCOPED_TRACE(testing::PrintToString(end));
+    PipedGame game({"--plain", "--quiet", "--no-record", "--deal", "42"});
+    std::vector<std::string> lines;
+    std::size_t next = 0;
+    while (std::optional<std::string> line = game.Line()) {
+      lines.push_back(*line);
+      if (line->ends_with("?") && next < answers.size()) {
+        game.Write(answers[next++] + end);
+      }
+    }
+    ASSERT_FALSE(game.timedOut) << Joined(lines, lines.size());
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(game.Status(), 0);
   }

@@ -32,7 +32,7 @@ PlainRig::~PlainRig() {
 
 int PlainRig::Run(std::uint32_t deal) {
   try {
-    return RunProgram(console, clock, deal, log);
+    return RunProgram(console, clock, deal, log, nullptr, &narrator);
   } catch (const SessionEnd& end) {
     return end.status;
   }

@@ -32,10 +32,9 @@ struct PlainRig {
   RecordingSpeaker speaker{clock};
   int input = -1;
   plain::LineKeyboard lines;
-  narrator::NarratedDisplay narratedDisplay{memory, narrator};
   narrator::NarratedKeyboard narratedKeyboard{lines, narrator};
   narrator::NarratedSpeaker narratedSpeaker{speaker, narrator};
-  Console console{narratedDisplay, narratedKeyboard, narratedSpeaker};
+  Console console{memory, narratedKeyboard, narratedSpeaker};
   DealLog log;
 };
 

@@ -4,16 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "cards/card_words.h"
+#include "cards/deck.h"
 #include "flow/program.h"
 #include "narrator/narrated_ports.h"
+#include "play/winnable.h"
 #include "support/fakes.h"
 #include "support/game_scripts.h"
+#include "table/card_face.h"
 
 namespace duo::narrator {
 namespace {
@@ -47,10 +53,9 @@ struct NarratedRun {
   test::MemoryDisplay memory;
   TypingKeyboard typing{transcript};
   test::RecordingSpeaker quiet{clock};
-  NarratedDisplay display{memory, narrator};
   NarratedKeyboard keyboard{typing, narrator};
   NarratedSpeaker speaker{quiet, narrator};
-  Console console{display, keyboard, speaker};
+  Console console{memory, keyboard, speaker};
   DealLog log;
 
   void Play(std::uint32_t deal, const std::vector<std::string>& answers) {
@@ -58,7 +63,7 @@ struct NarratedRun {
       typing.keys.TypeLine(answer);
     }
     try {
-      RunProgram(console, clock, deal, log);
+      RunProgram(console, clock, deal, log, nullptr, &narrator);
     } catch (const SessionEnd&) {
     }
   }
@@ -88,9 +93,10 @@ TEST(Narrator, SaysTheCardsThePairsTheRefusalsAndACueAtEachNewCard) {
   run.Play(7, kDealSeven);
   const auto& said = run.transcript;
   const std::size_t ready = IndexOf(said, "READY TO PLAY (Y/N) ?");
-  EXPECT_EQ(Lines(said, ready, 21), (std::vector<std::string>{
+  EXPECT_EQ(Lines(said, ready, 22), (std::vector<std::string>{
                                         "READY TO PLAY (Y/N) ?",
                                         "> y",
+                                        "game 1, deal 7",
                                         "six of clubs, place 1; 39 left",
                                         "eight of hearts, place 2; 38 left",
                                         "EVEN PAIR (Last number) ?",
@@ -99,7 +105,7 @@ TEST(Narrator, SaysTheCardsThePairsTheRefusalsAndACueAtEachNewCard) {
                                         "refused",  // once for the five beeps
                                         "EVEN PAIR (Last number) ?",
                                         "> 2",
-                                        "places 1 and 2 taken away",
+                                        "places 1 and 2 taken away; the table is empty",
                                         "four of clubs, place 1; 37 left",
                                         "eight of clubs, place 2; 36 left",
                                         "pair or pass?",
@@ -107,13 +113,14 @@ TEST(Narrator, SaysTheCardsThePairsTheRefusalsAndACueAtEachNewCard) {
                                         "Redo from start",
                                         "EVEN PAIR (Last number) ?",
                                         "> 2",
-                                        "places 1 and 2 taken away",
+                                        "places 1 and 2 taken away; the table is empty",
                                         "seven of clubs, place 1; 35 left",
                                         "ten of clubs, place 2; 34 left",
                                     }));
-  EXPECT_EQ(Lines(said, said.size() - 6, 6),
+  EXPECT_EQ(Lines(said, said.size() - 7, 7),
             (std::vector<std::string>{"ace of diamonds, place 8; 0 left", "pair or pass?", "> ",
-                                      "LAST CARD -- LOSER --", "Another game (Y/N) ?", "> n"}));
+                                      "LAST CARD -- LOSER --", "8 cards left",
+                                      "Another game (Y/N) ?", "> n"}));
 }
 
 // Every card's name: "ace of clubs" ... "ten of spades".
@@ -170,13 +177,12 @@ TEST(Narrator, NamesEveryCardOnceAndMarksEveryWait) {
 TEST(Narrator, OneRefusalForAWholeLineTooLong) {
   NarratedRun run;
   run.Play(7, {std::string(300, 'z')});
-  EXPECT_EQ(
-      Lines(run.transcript, IndexOf(run.transcript, "Need Instructions (Y/N) ?"), 4),
-      (std::vector<std::string>{"Need Instructions (Y/N) ?", "refused",
-                                "> " + std::string(300, 'z'), "six of clubs, place 1; 39 left"}));
+  EXPECT_EQ(Lines(run.transcript, IndexOf(run.transcript, "Need Instructions (Y/N) ?"), 4),
+            (std::vector<std::string>{"Need Instructions (Y/N) ?", "refused",
+                                      "> " + std::string(300, 'z'), "game 1, deal 7"}));
 }
 
-// Refused lines at the title scroll the screen: the lines that only moved up are not said again.
+// Refused lines at the title scroll the screen: each refusal is said once, and nothing else.
 TEST(Narrator, ScrolledLinesAreNotSaidAgain) {
   NarratedRun run;
   run.Play(7, {"a,", "b,", "c,", "d,", "n", "n"});
@@ -188,11 +194,116 @@ TEST(Narrator, ScrolledLinesAreNotSaidAgain) {
   EXPECT_EQ(Lines(run.transcript, first, expected.size()), expected);
 }
 
+// The answers of a player who claims every even pair (or none): a place number, or "" to pass.
+std::vector<std::string> Answers(std::uint32_t deal, bool claims) {
+  std::vector<int> row;
+  std::vector<std::string> answers;
+  for (int value : DealtValues(deal)) {
+    if (row.size() == kPlaces) {
+      break;
+    }
+    row.push_back(value);
+    if (row.size() > 1) {
+      const bool even = claims && (row[row.size() - 1] + row[row.size() - 2]) % 2 == 0;
+      answers.push_back(even ? std::to_string(row.size()) : "");
+      if (even) {
+        row.resize(row.size() - 2);
+      }
+    }
+  }
+  return answers;
+}
+
+// The table as the words tell it: each dealt card put in its place, each pair taken away, and
+// the card said to be last checked against it.
+std::array<std::string, kPlaces> TableOfWords(const std::vector<std::string>& said) {
+  std::array<std::string, kPlaces> table;
+  for (const std::string& line : said) {
+    if (const auto card = DealtCard(line)) {
+      table[static_cast<std::size_t>(line[line.find(", place ") + 8] - '1')] = card->first;
+    } else if (line.starts_with("places ") && line.find(" taken away; ") != std::string::npos) {
+      const auto left = static_cast<std::size_t>(line[7] - '1');
+      table[left] = table[left + 1] = "";
+      const std::string rest = line.substr(line.find("; ") + 2);
+      if (left == 0) {
+        EXPECT_EQ(rest, "the table is empty");
+      } else {
+        EXPECT_EQ(rest, table[left - 1] + " is last, place " + std::to_string(left));
+      }
+    }
+  }
+  return table;
+}
+
+// The card names the screen shows in each place.
+std::array<std::string, kPlaces> TableOnScreen(const Screen& screen) {
+  std::array<std::string, kPlaces> table;
+  for (int place = 1; place <= kPlaces; ++place) {
+    const int column = SlotColumn(place);
+    for (int card = 1; card <= cards::kDeckSize; ++card) {
+      const std::string name = cards::CardWords(card);
+      const char rank = "A23456789T"[std::min((card - 1) % 13, 9)];
+      if ((card - 1) % 13 < 10 && screen.At(kCardTopRow, column + 1).code == rank &&
+          screen.At(kCardTopRow + kCardHeight / 2, column + 3).code == (card - 1) / 13 + 3) {
+        table[static_cast<std::size_t>(place - 1)] = name;
+      }
+    }
+  }
+  return table;
+}
+
+// A whole game to each outcome: the words alone give the table the screen ends with, and the
+// game's last lines say how it ended.
+TEST(Narrator, AWholeGameToEachOutcomeInWordsThatKeepTheTable) {
+  struct Case {
+    std::uint32_t deal;
+    bool claims;
+    std::vector<std::string> last;
+  };
+  const Case cases[] = {
+      {6223360,
+       true,
+       {"places 1 and 2 taken away; the table is empty", "LAST CARD -- WINNER --",
+        "Another game (Y/N) ?"}},
+      {7, true, {"> ", "LAST CARD -- LOSER --", "8 cards left", "Another game (Y/N) ?"}},
+      {42,
+       false,
+       {"> ", "ace of diamonds goes over the edge; 31 left", "OVER THE EDGE -- LOSER --",
+        "Another game (Y/N) ?"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.deal);
+    std::vector<std::string> answers = {"n"};
+    for (const std::string& answer : Answers(c.deal, c.claims)) {
+      answers.push_back(answer);
+    }
+    NarratedRun run;
+    run.Play(c.deal, answers);
+    const auto& said = run.transcript;
+    EXPECT_EQ(said.at(5), "game 1, deal " + std::to_string(c.deal));
+    const auto last = Lines(said, said.size() - c.last.size(), c.last.size());
+    EXPECT_EQ(last, c.last);
+    EXPECT_EQ(TableOfWords(said), TableOnScreen(run.memory.shown));
+  }
+}
+
+// The cue stands for the pair question only right after it was said in full: a new game's first
+// pair question follows "Another game", and is said whole.
+TEST(Narrator, ANewGamesFirstPairQuestionIsSaidWhole) {
+  NarratedRun run;
+  run.Play(42, {"n", "", "", "", "", "", "", "", "y", ""});
+  const std::size_t again = IndexOf(run.transcript, "> y");
+  ASSERT_LT(again + 7, run.transcript.size());
+  EXPECT_TRUE(run.transcript[again + 1].starts_with("game 2, deal ")) << run.transcript[again + 1];
+  EXPECT_EQ(run.transcript[again + 4], "EVEN PAIR (Last number) ?");
+  EXPECT_EQ(run.transcript[again + 7], "pair or pass?");
+}
+
 TEST(Narrator, ReadsTheTableAgainAtAnyQuestion) {
   NarratedRun run;
   std::vector<std::vector<std::string>> readings;
   run.typing.keys.beforeKey = [&] {
-    const bool atPair = run.narrator.AtPairQuestion();
+    const bool atPair = (run.narrator.Waiting() == Question::PairClaim);
     if (readings.size() < 3 && (atPair || readings.empty())) {
       const std::size_t from = run.transcript.size();
       run.narrator.ReadTable();
@@ -204,7 +315,7 @@ TEST(Narrator, ReadsTheTableAgainAtAnyQuestion) {
   run.Play(7, {"n", "", ""});
   EXPECT_EQ(readings,
             (std::vector<std::vector<std::string>>{
-                {"no cards on the table", "Need Instructions (Y/N) ?", "(elsewhere)"},
+                {"Need Instructions (Y/N) ?", "(elsewhere)"},  // no table to read
                 {"six of clubs, place 1", "eight of hearts, place 2", "38 left",
                  "EVEN PAIR (Last number) ?", "(at the pair question)"},
                 {"six of clubs, place 1", "eight of hearts, place 2", "four of clubs, place 3",
@@ -215,7 +326,9 @@ TEST(Narrator, ReadsTheTableAgainAtAnyQuestion) {
 TEST(Narrator, KnowsThePairQuestionOnlyBeforeItsAnswerIsTyped) {
   NarratedRun run;
   std::vector<bool> atPair;
-  run.typing.keys.beforeKey = [&] { atPair.push_back(run.narrator.AtPairQuestion()); };
+  run.typing.keys.beforeKey = [&] {
+    atPair.push_back((run.narrator.Waiting() == Question::PairClaim));
+  };
   run.Play(7, {"n", "2"});
   // n and ENTER at the title; 2 and ENTER at the pair question; there again as the keys end.
   EXPECT_EQ(atPair, (std::vector<bool>{false, false, true, false, true}));

@@ -2,6 +2,7 @@
 // that reads the table again, on the fakes with the input through a pipe.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,10 @@ TEST(PlainKeys, ALineIsItsKeysThenEnter) {
       {"", "\r"},
       {"2", "2\r"},
       {" y ", " y \r"},
-      {"2\r", "2\r"},  // a carriage return before the line feed ends the line too
       {"7\b2", "7\b2\r"},
       {"7\x7f", "7\b\r"},
       {"a\tb\x1b", "a<.>b<.>\r"},  // control bytes type nothing
       {"\xc3\xa9", "<.><.>\r"},    // nor does a character beyond ASCII
-      {"\r2", "<.>2\r"},           // only the last carriage return ends the line
   };
   for (const auto& [line, keys] : cases) {
     EXPECT_EQ(Spelled(KeysOfLine(line)), keys) << line;
@@ -50,6 +49,17 @@ TEST(PlainKeys, TheLastLineCountsWithoutALineFeedAndThenInputEnds) {
   EXPECT_EQ(rig.lines.NextKey().kind, Key::Kind::End) << "and stays ended";
 }
 
+// LF, CR and CR LF each end one line, as different systems and bots send them; a CR LF split
+// across two reads is still one line end.
+TEST(PlainKeys, EveryLineEndEndsOneLine) {
+  test::PlainRig rig("a\rb\r\nc\n\r\nd\r\re");
+  std::string spelled;
+  for (Key key = rig.lines.NextKey(); key.kind != Key::Kind::End; key = rig.lines.NextKey()) {
+    spelled += key.kind == Key::Kind::Enter ? std::string("|") : Spelled({key});
+  }
+  EXPECT_EQ(spelled, "a|b|c||d||e|");
+}
+
 // A line past the longest one a terminal keeps is cut there, its rest dropped up to its line
 // feed: input with no line feeds never grows without bound, and the next line is whole.
 TEST(PlainKeys, ALineLongerThanATerminalKeepsIsCutAndTheNextIsWhole) {
@@ -61,17 +71,22 @@ TEST(PlainKeys, ALineLongerThanATerminalKeepsIsCutAndTheNextIsWhole) {
   EXPECT_EQ(spelled, std::string(kLongestLine, 'x') + "\ry\r");
 }
 
-// "?" at the pair question reads the table and asks again, touching nothing of the game: no
-// bell, no "Redo from start". At a yes-or-no question it is an answer like any other.
-TEST(PlainKeys, AQuestionMarkAtThePairQuestionReadsTheTable) {
-  test::PlainRig rig("?\n ? \n\n?\n");
+// "?" at any question reads the table where one is shown and asks again, touching nothing of
+// the game: no bell, no "Redo from start", and never taken as the answer.
+TEST(PlainKeys, AQuestionMarkAtAnyQuestionReadsTheTableAndAsksAgain) {
+  test::PlainRig rig("?\ny\n ? \ny\n?\n\n?\n");
   EXPECT_EQ(rig.Run(7), 1) << "the input ends";
+  const std::vector<std::string> title = {"The Solitaire Game of DUO-DROP", "A game of even pairs",
+                                          "for one player", "Need Instructions (Y/N) ?",
+                                          "Need Instructions (Y/N) ?"};
+  ASSERT_GT(rig.said.size(), title.size());
+  EXPECT_EQ(std::vector<std::string>(rig.said.begin(), rig.said.begin() + 5), title);
+  const auto ready = std::find(rig.said.begin(), rig.said.end(), "READY TO PLAY (Y/N) ?");
   const std::vector<std::string> expected = {
-      "The Solitaire Game of DUO-DROP",
-      "A game of even pairs",
-      "for one player",
-      "Need Instructions (Y/N) ?",
-      "six of clubs, place 1; 39 left",  // "?" is not Y: no instructions
+      "READY TO PLAY (Y/N) ?",
+      "READY TO PLAY (Y/N) ?",
+      "game 1, deal 7",
+      "six of clubs, place 1; 39 left",
       "eight of hearts, place 2; 38 left",
       "EVEN PAIR (Last number) ?",
       "six of clubs, place 1",
@@ -86,7 +101,7 @@ TEST(PlainKeys, AQuestionMarkAtThePairQuestionReadsTheTable) {
       "37 left",
       "EVEN PAIR (Last number) ?",
   };
-  EXPECT_EQ(rig.said, expected);
+  EXPECT_EQ(std::vector<std::string>(ready, rig.said.end()), expected);
   EXPECT_TRUE(rig.speaker.bells.empty());
   EXPECT_EQ(rig.memory.shown.At(16, 1).code, ' ') << "nothing refused on the screen";
 }

@@ -1,6 +1,7 @@
 // Prints, as JSON, what the page must show for a key script: the game run on the fakes, with the
-// screen at every step's start and at the end, the text mirror's rows, the title, and the palette
-// and glyph masks of the rasterizer to read a canvas back by. The browser tests compare the page
+// screen at every step's start and at the end, the text mirror's rows, the narrator's lines said
+// before each step and at the end (the live region's), the title, and the palette and glyph
+// masks of the rasterizer to read a canvas back by. The browser tests compare the page
 // with it.
 //
 //   web_expected_screens DEAL < steps
@@ -17,6 +18,8 @@
 #include "charset/glyphs.h"
 #include "console/console.h"
 #include "flow/program.h"
+#include "narrator/narrated_ports.h"
+#include "narrator/narrator.h"
 #include "play/deal_log.h"
 #include "raster/raster.h"
 #include "support/fakes.h"
@@ -100,6 +103,35 @@ std::string ScreenJson(const Screen& screen) {
          ",\"foreground\":" + std::to_string(screen.cursorForeground) + "},\"rows\":" + rows + "]}";
 }
 
+std::string QuotedLines(const std::vector<std::string>& lines) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    out += (i ? "," : "") + Quoted(lines[i]);
+  }
+  return out + "]";
+}
+
+// The fakes with the narrator listening, as on the page.
+struct NarratedRig {
+  std::vector<std::string> said;
+  duo::narrator::Narrator narrator{[this](const std::string& line) { said.push_back(line); }};
+  duo::test::FakeClock clock;
+  duo::test::MemoryDisplay display;
+  duo::test::ScriptedKeyboard keyboard;
+  duo::test::RecordingSpeaker speaker{clock};
+  duo::narrator::NarratedKeyboard narratedKeyboard{keyboard, narrator};
+  duo::narrator::NarratedSpeaker narratedSpeaker{speaker, narrator};
+  duo::Console console{display, narratedKeyboard, narratedSpeaker};
+};
+
+// The lines said since the last call.
+std::string NewlySaid(const std::vector<std::string>& said, std::size_t& before) {
+  const std::vector<std::string> lines(said.begin() + static_cast<std::ptrdiff_t>(before),
+                                       said.end());
+  before = said.size();
+  return QuotedLines(lines);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,7 +140,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<std::size_t> boundaries{0};  // keys taken when each step starts
-  duo::test::Rig rig;
+  NarratedRig rig;
+  std::vector<std::string> said;  // before each step, as JSON
+  std::size_t saidBefore = 0;
   std::string line;
   while (std::getline(std::cin, line)) {
     rig.keyboard.Type(line);
@@ -119,12 +153,14 @@ int main(int argc, char** argv) {
     if (screens.size() < boundaries.size() &&
         static_cast<std::size_t>(rig.keyboard.taken) == boundaries[screens.size()]) {
       screens.push_back(ScreenJson(rig.display.shown));
+      said.push_back(NewlySaid(rig.said, saidBefore));
     }
   };
   duo::DealLog log;
   int status = 0;
   try {
-    status = duo::RunProgram(rig.console, rig.clock, std::strtoul(argv[1], nullptr, 10), log);
+    status = duo::RunProgram(rig.console, rig.clock, std::strtoul(argv[1], nullptr, 10), log,
+                             nullptr, &rig.narrator);
   } catch (const duo::SessionEnd& end) {
     status = end.status;
   }
@@ -140,7 +176,12 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < screens.size(); ++i) {
     out += (i ? "," : "") + screens[i];
   }
-  out += "],\"end\":" + ScreenJson(rig.display.shown) + "}\n";
+  out += "],\"said\":[";
+  for (std::size_t i = 0; i < said.size(); ++i) {
+    out += (i ? "," : "") + said[i];
+  }
+  out += "],\"saidAtEnd\":" + NewlySaid(rig.said, saidBefore);
+  out += ",\"end\":" + ScreenJson(rig.display.shown) + "}\n";
   std::fputs(out.c_str(), stdout);
   if (screens.size() != boundaries.size() - 1) {
     std::fprintf(stderr, "the program ended after %zu of %zu steps, or asked for more keys\n",

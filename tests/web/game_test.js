@@ -48,21 +48,22 @@ function compare(result, where) {
 }
 
 // What the live region says before some steps (by index; 'end' after the last), each line in
-// order: the words a player needs, never the card art, the banner or the echo of a key.
+// order: the words a player needs, never the card art, the banner or the echo of a key. At every
+// step it says what the narrator says on the fakes (expected.said).
 const kSpoken = {
   0: ['The Solitaire Game of DUO-DROP', 'A game of even pairs', 'for one player',
     'Need Instructions (Y/N) ?'],
   1: [],  // the paste's 255 characters: their echo says nothing
-  3: ['six of clubs, place 1; 39 left', 'eight of hearts, place 2; 38 left',
+  3: ['game 1, deal 7', 'six of clubs, place 1; 39 left', 'eight of hearts, place 2; 38 left',
     'EVEN PAIR (Last number) ?'],
   // 7, an arrow, Backspace, 2, ENTER: the pair goes, two cards come, each with the cards left
   // after it; the question, said before, is the short cue now.
-  4: ['places 1 and 2 taken away', 'four of clubs, place 1; 37 left',
+  4: ['places 1 and 2 taken away; the table is empty', 'four of clubs, place 1; 37 left',
     'eight of clubs, place 2; 36 left', 'pair or pass?'],
   6: ['Redo from start', 'EVEN PAIR (Last number) ?'],
   7: ['NOT AN EVEN PAIR', 'refused', 'EVEN PAIR (Last number) ?'],
   8: ['three of hearts, place 3; 33 left', 'pair or pass?'],
-  [kSteps.length - 2]: ['LAST CARD -- LOSER --', 'Another game (Y/N) ?'],
+  [kSteps.length - 2]: ['LAST CARD -- LOSER --', '8 cards left', 'Another game (Y/N) ?'],
   [kSteps.length - 1]: [],  // the echo of n
   end: [],
 };
@@ -72,13 +73,14 @@ const kTableStep = 8;
 const kTableRead = ['seven of clubs, place 1', 'ten of clubs, place 2',
   'three of hearts, place 3', '33 left', 'EVEN PAIR (Last number) ?'];
 
-function checkSpoken(lines, step, where) {
+function checkSpoken(lines, step, where, onTheFakes) {
+  assert.deepStrictEqual(lines, onTheFakes, `said as on the fakes ${where}`);
   if (kSpoken[step]) {
     assert.deepStrictEqual(lines, kSpoken[step], `said ${where}`);
   }
   for (const line of lines) {
     assert.doesNotMatch(line, /[\u2580-\u259f]|IIII|Pair the cards|^ *1 +2/, `no art ${where}`);
-    if (/, place /.test(line)) {
+    if (/, place /.test(line) && !/^places /.test(line)) {
       assert.match(line, new RegExp('^(ace|two|three|four|five|six|seven|eight|nine|ten) of ' +
         '(clubs|hearts|diamonds|spades), place [1-8]; [0-9]+ left$'), where);
     }
@@ -138,7 +140,7 @@ test('a whole game on the page shows every cell as the game on the fakes', async
       assert.strictEqual(state.keysTaken, taken, `keys taken before step ${i}`);
       const where = `before step ${i} (${JSON.stringify(kSteps[i].keys)})`;
       compare(await page.evaluate(checkCanvas, { expected, screen: expected.steps[i] }), where);
-      checkSpoken(await page.evaluate(newlySaid), i, where);
+      checkSpoken(await page.evaluate(newlySaid), i, where, expected.said[i]);
       if (i === kTableStep) {
         await checkTableRead(page, where);
       }
@@ -151,7 +153,7 @@ test('a whole game on the page shows every cell as the game on the fakes', async
     }
     await page.waitForFunction(() => duoDrop.state.ended, null, { timeout: 60000 });
     compare(await page.evaluate(checkCanvas, { expected, screen: expected.end }), 'at the end');
-    checkSpoken(await page.evaluate(newlySaid), 'end', 'at the end');
+    checkSpoken(await page.evaluate(newlySaid), 'end', 'at the end', expected.saidAtEnd);
     const state = await page.evaluate(() => duoDrop.state);
     assert.strictEqual(state.status, expected.status);
     assert.strictEqual(state.keysTaken, taken);

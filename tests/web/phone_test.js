@@ -109,7 +109,7 @@ test('Y typed or tapped at the end plays again, and a key that is neither does n
     });
   });
 
-test('10000 deal= values reach the title; 1000 taps at once are kept to the bound, the bell ' +
+test('10000 deal= values reach the title; 1000 claims at once are kept to the bound, the bell ' +
   'rings once, and the game answers again once the kept ones are done', async () => {
   const args = options(['build']);
   await withBrowser(path.resolve(args.build, 'site'), async (browser, url) => {
@@ -127,8 +127,8 @@ test('10000 deal= values reach the title; 1000 taps at once are kept to the boun
       await typeKeys(page, keys);
       taken += keys.length;
     }
-    // At the pair question: an odd pair claimed (refused, with its beeps), and 1000 taps on card
-    // 4 before the program takes a key.
+    // At the pair question: an odd pair claimed (refused, with its beeps), and 1000 claims of
+    // card 4 before the program takes a key.
     await waitForKeys(page, taken);
     const burst = await page.evaluate(() => {
       window.bells = 0;
@@ -137,12 +137,9 @@ test('10000 deal= values reach the title; 1000 taps at once are kept to the boun
         window.bells += 1;
         ring();
       };
-      duoDrop.claimPlace(2);
-      const screen = document.getElementById('screen');
-      const box = screen.getBoundingClientRect();
-      for (let i = 0; i < 1000; ++i) {
-        screen.dispatchEvent(new MouseEvent('click', { bubbles: true,
-          clientX: box.left + box.width * 3.5 / 8, clientY: box.top + box.height * 6.5 / 25 }));
+      for (let i = 0; i <= 1000; ++i) {
+        duoDrop.queueKey(duoDrop.codeOfCharacter(i === 0 ? '2' : '4'));
+        duoDrop.queueKey(duoDrop.kEnterKey);
       }
       return { dropped: duoDrop.state.keysDropped, bound: duoDrop.typeAhead,
         taken: duoDrop.state.keysTaken };

@@ -27,6 +27,8 @@ const kDevices = [
 ];
 // A claim of one place, which a tap on its card types.
 const kClaim = /^([1-8])\r$/;
+// Longer than a double tap's gap after a claim, and the picture's after it.
+const kTapRest = 350;
 
 function expectedScreens(tool) {
   const input = kSteps.map((step) => step.keys).join('\n') + '\n';
@@ -134,6 +136,7 @@ test('a whole game by taps on phones and a tablet', async () => {
         }
         const claim = kClaim.exec(kSteps[i].keys);
         if (device.tapCards && claim && !kSteps[i].system) {
+          await page.waitForTimeout(kTapRest);  // a tap soon after a claim is a double tap's
           await tapCard(page, Number(claim[1]));
           cardsTapped += 1;
         } else {
@@ -153,5 +156,95 @@ test('a whole game by taps on phones and a tablet', async () => {
       assert.deepStrictEqual(errors, []);
       await context.close();
     }
+  });
+});
+
+// Taps on the cells of an eight-card table at the pair question (deal 42, six passes): both
+// edge columns and the number of each card from 2 to 7 claim it, refused as a typed claim is;
+// card 1, the columns between cards and the rows off the table type nothing; a double tap
+// claims once: card 8, and the pair goes.
+test('a tap claims the card under it, once', async () => {
+  const args = options(['build']);
+  await withBrowser(path.resolve(args.build, 'site'), async (browser, url) => {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 },
+      hasTouch: true });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto(`${url}?deal=42`);
+    let taken = 0;
+    for (const keys of ['n', '', '', '', '', '', '']) {
+      await page.waitForFunction((n) => duoDrop.state.waitingForKey &&
+        duoDrop.state.keysTaken >= n, taken);
+      await page.keyboard.type(keys);
+      await page.keyboard.press('Enter');
+      taken += keys.length + 1;
+    }
+    await page.evaluate(() => {
+      window.queued = [];
+      const queue = duoDrop.queueKey;
+      duoDrop.queueKey = (code, text) => {
+        window.queued.push(code);
+        return queue(code, text);
+      };
+    });
+    const box = await page.locator('#screen').boundingBox();
+    const tapCell = async (row, column) => {
+      await page.touchscreen.tap(box.x + (column - 0.5) * box.width / 80,
+        box.y + (row - 0.5) * box.height / 25);
+    };
+    // Taps the cell, once the game waits and has stood still; what the tap typed.
+    const tapped = async (row, column) => {
+      await page.waitForFunction((n) => duoDrop.state.waitingForKey &&
+        duoDrop.state.keysTaken >= n, taken, { timeout: 60000 });
+      await page.waitForTimeout(kTapRest);
+      await page.evaluate(() => { window.queued = []; });
+      await tapCell(row, column);
+      const queued = await page.evaluate(() => window.queued);
+      taken += queued.length;
+      return queued;
+    };
+    const claim = (place) => [48 + place, 13];
+    const kTop = 5;
+    const kNumberRow = 11;
+    for (let place = 2; place <= 7; ++place) {
+      const left = 10 * (place - 1);
+      for (const [row, column] of [[kTop, left], [kTop + 4, left + 6], [kNumberRow, left + 3]]) {
+        assert.deepStrictEqual(await tapped(row, column), claim(place),
+          `row ${row}, column ${column} claims ${place}`);
+      }
+    }
+    for (const [row, column] of [[kTop, 1], [kTop + 2, 7], [kNumberRow, 3], [kTop, 8],
+      [kTop + 2, 9], [kTop, 17], [kTop + 2, 77], [kTop - 1, 15], [kTop + 5, 15], [15, 40]]) {
+      assert.deepStrictEqual(await tapped(row, column), [], `row ${row}, column ${column}`);
+    }
+    const said = await page.evaluate(() => DuoLiveRegion.said.length);
+    // The double tap: its second tap comes as soon as the game asks again after the first one's
+    // claim, on the card just dealt in place 7.
+    await page.waitForTimeout(kTapRest);
+    const queued = await page.evaluate(async () => {
+      const screen = document.getElementById('screen');
+      const box = screen.getBoundingClientRect();
+      const click = (row, column) => screen.dispatchEvent(new MouseEvent('click', {
+        bubbles: true, clientX: box.left + (column - 0.5) * box.width / 80,
+        clientY: box.top + (row - 0.5) * box.height / 25 }));
+      window.queued = [];
+      const before = duoDrop.state.keysTaken;
+      click(7, 73);
+      while (!duoDrop.state.waitingForKey || duoDrop.state.keysTaken < before + 2) {
+        await new Promise((resolve) => setTimeout(resolve, 1));
+      }
+      click(7, 63);
+      return window.queued;
+    });
+    assert.deepStrictEqual(queued, claim(8), 'claimed once');
+    await page.waitForFunction((n) => DuoLiveRegion.said.length > n + 1, said);
+    const after = await page.evaluate((n) => DuoLiveRegion.said.slice(n), said);
+    assert.strictEqual(after[0], 'places 7 and 8 taken away; ace of hearts is last, place 6');
+    const refusals = await page.evaluate(() => DuoLiveRegion.said
+      .filter((line) => line === 'NOT LAST TWO CARDS').length);
+    assert.strictEqual(refusals, 18, 'each claim refused as a typed one');
+    assert.deepStrictEqual(errors, []);
+    await context.close();
   });
 });
