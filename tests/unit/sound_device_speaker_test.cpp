@@ -161,13 +161,16 @@ TEST(DeviceSpeaker, NoDeviceGivesTheTerminalBell) {
   EXPECT_EQ(rig.display.bells, 1);
 }
 
-// Two cards dealt one after the other, each with its click: when the second is asked for.
+// Two cards dealt one after the other, each with its click: when the second is shown.
 double SecondCardAt(Clock& clock, Speaker& speaker) {
   test::MemoryDisplay display;
   test::ScriptedKeyboard keyboard;
   Console console(display, keyboard, speaker);
   console.PlayTone(kClickFrequency, kClickTicks);
+  console.Flush();
   console.PlayTone(kClickFrequency, kClickTicks);
+  console.PrintText("second card", EndLine::No);
+  console.Flush();
   return clock.Now();
 }
 
