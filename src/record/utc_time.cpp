@@ -95,9 +95,9 @@ std::string UtcText(std::int64_t seconds) {
   return text.data();
 }
 
-std::optional<std::int64_t> ParseUtcText(std::string_view text) {
+std::int64_t UtcTextSeconds(std::string_view text) {
   if (!HasForm(text)) {
-    return std::nullopt;
+    return kNotUtcText;
   }
   const unsigned year = Number(text, 0, 4);
   const unsigned month = Number(text, 5, 2);
@@ -109,7 +109,7 @@ std::optional<std::int64_t> ParseUtcText(std::string_view text) {
   // of lines is read about as fast as the disk gives it.
   if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
       minute > 59 || second > 59) {
-    return std::nullopt;
+    return kNotUtcText;
   }
   return DaysFromCivil(year, month, day) * kDaySeconds + hour * 3600 + minute * 60 + second;
 }
