@@ -1,6 +1,7 @@
 // --stats against awk computing the same figures from the same record of 10^6 lines: the time
-// and the peak memory of each, the same summary checked from both; then --stats with the record
-// a FIFO and a link to /dev/zero, against --stats with no record at all.
+// and the peak memory of each, the same summary checked from both; over 10^7 lines against
+// wc -l; then --stats with the record a FIFO and a link to /dev/zero, against --stats with no
+// record at all.
 //   bench_stats_figures DUO_DROP
 #include <fcntl.h>
 #include <stdlib.h>
@@ -27,6 +28,7 @@ using duo::bench::Figure;
 using duo::bench::PrintFigure;
 
 constexpr int kLines = 1'000'000;
+constexpr int kLongLines = 10'000'000;
 constexpr int kRuns = 3;  // each figure the median of three
 
 // The same figures as --stats, in the same words: the reference a user would write.
@@ -172,6 +174,20 @@ int main(int argc, char** argv) {
                stats.seconds * 1e3, awk.seconds * 1e3, "ms", "within 2 x"});
   PrintFigure({"--stats over a record of 10^6 lines: peak memory vs awk", double(stats.peakKb),
                double(awk.peakKb), "kB", "within 2 x"});
+
+  // Ten times longer, against the least a reader does: count its lines.
+  const std::string huge = root + "/huge";
+  std::filesystem::create_directories(huge + "/duo-drop");
+  WriteRecord(huge + "/duo-drop/history", kLongLines);
+  const Run longer = MeasureMedian({program, "--stats"}, huge, out);
+  const Run count = MeasureMedian({"wc", "-l", huge + "/duo-drop/history"}, huge, out);
+  PrintFigure({"--stats over a record of 10^7 lines (" +
+                   std::to_string(std::filesystem::file_size(huge + "/duo-drop/history") >> 20) +
+                   " MB): time vs wc -l reading it",
+               longer.seconds * 1e3, count.seconds * 1e3, "ms", "at most 10 x"});
+  PrintFigure({"--stats over a record of 10^7 lines: peak memory vs wc -l", double(longer.peakKb),
+               double(count.peakKb), "kB", "as over 10^6 lines"});
+  std::filesystem::remove_all(huge);
 
   const std::string none = root + "/none";
   std::filesystem::create_directories(none);
