@@ -4,9 +4,8 @@
 // (ResizeObserver's devicePixelContentBoxSize), so that no pixel of the screen is the browser's
 // resampling. The program scales the picture to that size itself (the rasterizer's scaling, as
 // the window's) and puts the device pixels that change; this only hands them to the canvas. The
-// typing cursor's underline is an element of its own over its cell, blinking by a timer: a blink
-// wakes neither the program nor the picture, and, unlike a CSS animation, it keeps no stream of
-// frames going that a key's frame must wait behind.
+// typing cursor's underline is an element of its own over its cell, blinking by a CSS animation:
+// a blink wakes neither the program nor the picture.
 var DuoPicture = (function () {
   'use strict';
 
@@ -20,11 +19,6 @@ var DuoPicture = (function () {
   var canvas = null;
   var context2d = null;
   var cursor = { visible: false, row: 1, column: 1, rgb: 0 };
-  // 8 frames lit and 8 dark at 70 Hz, as a VGA text screen's; under reduced motion, lit.
-  var kBlinkMs = 8 / 70 * 1000;
-  var blink = { timer: null, lit: true };
-  var stillCursor = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)')
-    : { matches: false };
 
   // The fewest device pixels that make a whole number of the browser's layout units (1/64 CSS
   // pixel) at `ratio`: 1 at ratio 1 or 2, 3 at 3, 5 at 1.25. Sizes and places made of them are
@@ -123,28 +117,10 @@ var DuoPicture = (function () {
     placeCursor(false);
   };
 
-  function light(underline, lit) {
-    blink.lit = lit;
-    underline.style.opacity = lit ? '1' : '0';
-  }
-
-  // Lit now, and blinking from here while the cursor shows.
-  function restartBlink(underline) {
-    clearInterval(blink.timer);
-    blink.timer = null;
-    light(underline, true);
-    if (!underline.hidden && !stillCursor.matches) {
-      blink.timer = setInterval(function () {
-        light(underline, !blink.lit);
-      }, kBlinkMs);
-    }
-  }
-
   function placeCursor(restart) {
     var underline = document.getElementById('cursor');
     underline.hidden = !cursor.visible || !picture.layout;
     if (underline.hidden) {
-      restartBlink(underline);
       return;
     }
     var fit = picture.layout.fit;
@@ -157,16 +133,11 @@ var DuoPicture = (function () {
     style.width = kCellWidth * scaleX + 'px';
     style.height = (kCellHeight - kCursorTop) * scaleY + 'px';
     style.background = '#' + ('00000' + cursor.rgb.toString(16)).slice(-6);
-    if (restart || blink.timer === null) {
-      // A cursor that moves shows at once, and blinks from there.
-      restartBlink(underline);
+    if (restart) {
+      // A cursor that moves shows at once, and blinks from there: another (identical) animation
+      // starts afresh, with no layout forced to end the old one.
+      underline.dataset.phase = underline.dataset.phase === 'b' ? 'a' : 'b';
     }
-  }
-
-  if (stillCursor.addEventListener) {
-    stillCursor.addEventListener('change', function () {
-      restartBlink(document.getElementById('cursor'));
-    });
   }
 
   DuoFront.listeners.screen.push(function (screen) {

@@ -130,10 +130,6 @@ test('a whole game on the page shows every cell as the game on the fakes', async
     await page.waitForTimeout(600);
     assert.deepStrictEqual(await page.evaluate(() => [duoDrop.state.presents,
       duoDrop.state.pumpRunning]), [presents, false], 'nothing but the blink at rest');
-    // Blinked by a timer: an animation would keep the compositor making frames, and a key's
-    // frame would wait behind them.
-    assert.strictEqual(await page.evaluate(() => document.getAnimations().length), 0,
-      'no animation running');
     let taken = 0;
     for (let i = 0; i < kSteps.length; ++i) {
       await page.waitForFunction((n) => window.duoDrop && duoDrop.state.waitingForKey &&
