@@ -250,19 +250,25 @@ async function main() {
         `${reference.url}reference.html${blink ? `?blink=${blink}` : ''}`, plainReady, plainHook);
     }
     for (const key of ['y', 'Backspace']) {
-      row(`Web page: key '${key}' to the painted frame vs a plain page blinking a cursor by a timer`,
-        game[key], plain.timer[key], 'ms', 'at most 1.5 x');
-      row(`Web page peers: key '${key}' to the painted frame, a plain page blinking by CSS vs ` +
-        'one without a blink', plain.css[key], plain[''][key], 'ms', '(the cost of a CSS blink)');
+      row(`Web page: key '${key}' to the painted frame vs a plain page with no cursor`, game[key],
+        plain[''][key], 'ms', 'at most 1.5 x');
+      for (const [blink, how] of [['css', 'by a CSS animation'], ['timer', 'by a timer']]) {
+        row(`Web page peers: key '${key}' to the painted frame, a plain page blinking a cursor ` +
+          `${how} vs one with none`, plain[blink][key], plain[''][key], 'ms',
+          '(what a blink costs a key)');
+      }
     }
     const rest = (plain) => plain.waitForFunction(plainReady);
     const atRest = await browserIdleShare(browser, reference.url + 'reference.html', rest, 10);
     row('Web page: all of Chromium\'s CPU over 10 s at a prompt after sounds vs a page at rest',
       await browserIdleShare(browser, `${page.url}?deal=42`, atPromptAfterSounds, 10), atRest,
       '% of a core', 'at most 2 x');
-    row('Web page peers: all of Chromium\'s CPU over 10 s, a plain page blinking by CSS vs one ' +
-      'at rest', await browserIdleShare(browser, `${reference.url}reference.html?blink=css`, rest,
-      10), atRest, '% of a core', '(the cost of a CSS blink)');
+    for (const [blink, how] of [['css', 'by a CSS animation'], ['timer', 'by a timer']]) {
+      row(`Web page peers: all of Chromium's CPU over 10 s, a plain page blinking a cursor ${how} ` +
+        'vs one at rest', await browserIdleShare(browser,
+        `${reference.url}reference.html?blink=${blink}`, rest, 10), atRest, '% of a core',
+        '(what a blink costs at rest)');
+    }
     row('Web page: main thread busy over 10 s at a prompt after sounds vs a page at rest',
       await idleShare(browser, `${page.url}?deal=42`, atPromptAfterSounds, 10),
       await idleShare(browser, reference.url + 'reference.html',
