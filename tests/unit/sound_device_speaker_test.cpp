@@ -154,11 +154,15 @@ TEST(DeviceSpeaker, AnOpenPastItsDeadlineGivesTheTerminalBellAndNeverHoldsTheGam
 
 TEST(DeviceSpeaker, NoDeviceGivesTheTerminalBell) {
   Rig rig;
+  EXPECT_TRUE(rig.speaker->TonesHeard()) << "until the device is known to be missing";
   rig.log->opensFine = false;
   rig.Click();
   ASSERT_TRUE(Reaches(*rig.speaker, State::Failed));
   rig.speaker->Bell();
   EXPECT_EQ(rig.display.bells, 1);
+  // Silent tones are waited for a run at a time; the terminal's bell still rings apart.
+  EXPECT_FALSE(rig.speaker->TonesHeard());
+  EXPECT_TRUE(rig.speaker->BellHeard());
 }
 
 // Two cards dealt one after the other, each with its click: when the second is shown.
