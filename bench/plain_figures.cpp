@@ -1,5 +1,6 @@
 // The plain front's own cost: one whole scripted game through `duo-drop --plain --quiet` on
-// pipes, its answers written ahead, against the same game on the fakes in this process.
+// pipes, its answers written ahead, against the same game on the fakes in this process; and the
+// wake-ups of a won game, whose sweeps nobody hears, against those of a lost one.
 //
 //   bench_plain_figures PATH-TO-duo-drop
 //
@@ -38,14 +39,30 @@ constexpr std::uint32_t kWordDeals = 200;
 constexpr double kLinesBefore = 82.42;
 constexpr double kWordsBefore = 433.26;
 
+// Deal 3 won, the instructions declined and every even pair of the last two cards taken: its
+// sweeps are 1002 tones that nobody hears under --quiet.
+constexpr std::uint32_t kWonDeal = 3;
+const char* const kWonAnswers[] = {"n", "", "3", "",  "",  "4", "3", "",  "3", "",  "",  "4", "3",
+                                   "",  "", "4", "3", "2", "",  "3", "",  "",  "4", "3", "2", "2",
+                                   "",  "", "",  "5", "4", "3", "",  "3", "2", "2", "n"};
+
+template <std::size_t N>
+std::string Script(const char* const (&answers)[N]) {
+  std::string script;
+  for (const char* answer : answers) {
+    script += std::string(answer) + "\n";
+  }
+  return script;
+}
+
 // Deal 7 as the pipe's end-to-end test plays it.
 std::string Script() {
   return duo::test::TypedAnswers(duo::test::DealSevenAnswers());
 }
 
-std::string Expected() {
+std::string Expected(std::uint32_t deal, const std::string& script) {
   std::string text;
-  for (const std::string& line : duo::test::PlainOutputOnFakes(kDeal, Script())) {
+  for (const std::string& line : duo::test::PlainOutputOnFakes(deal, script)) {
     text += line + "\n";
   }
   return text;
@@ -66,17 +83,19 @@ struct Run {
   bool ok = false;
   double wall = 0;
   double cpu = 0;
+  long switches = 0;  // context switches, voluntary or not: each a wake-up
 };
 
 // The program with the whole script on its standard input (a pipe holds it all) and its output
 // read to the end.
-Run RunProgram(const std::string& program, const std::string& script, const std::string& want) {
+Run RunProgram(const std::string& program, std::uint32_t dealNumber, const std::string& script,
+               const std::string& want) {
   const double start = duo::bench::MonotonicSeconds();
   std::optional<duo::test::Process> process;
   try {
     process.emplace(
         duo::test::Process::Start{.command = {.argv = {program, "--plain", "--quiet", "--no-record",
-                                                       "--deal", std::to_string(kDeal)}},
+                                                       "--deal", std::to_string(dealNumber)}},
                                   .in = duo::test::kPipe,
                                   .err = duo::test::kNull});
   } catch (const std::exception&) {
@@ -89,7 +108,41 @@ Run RunProgram(const std::string& program, const std::string& script, const std:
   const std::optional<int> status = process->Wait(kSeconds, &usage);
   const double wall = duo::bench::MonotonicSeconds() - start;
   const bool ok = written && status == 0 && process->Output() == want;
-  return {ok, wall, CpuSeconds(usage)};
+  return {ok, wall, CpuSeconds(usage), usage.ru_nvcsw + usage.ru_nivcsw};
+}
+
+// A won game under --quiet: its wake-ups against the lost game's (`lostSwitches`, whose last
+// tone is one), and its wall time against the waits the fakes' clock was asked for.
+bool WonGameFigures(const std::string& program, double lostSwitches) {
+  const std::string script = Script(kWonAnswers);
+  const std::string want = Expected(kWonDeal, script);
+  if (want.find("deal 3: won") == std::string::npos) {
+    PrintFigure({"Won game under --quiet: not measured (the script does not win)", 0, 1, "-", "-"});
+    return false;
+  }
+  duo::test::PlainRig rig(script);
+  const double clockStart = rig.clock.now;
+  rig.Run(kWonDeal);
+  const double waited = rig.clock.now - clockStart;
+  std::vector<double> wall, switches;
+  for (int i = 0; i < kRuns; ++i) {
+    const Run run = RunProgram(program, kWonDeal, script, want);
+    if (!run.ok) {
+      PrintFigure(
+          {"Won game under --quiet: the program's output was not the fakes'", 0, 1, "-", "-"});
+      return false;
+    }
+    wall.push_back(run.wall);
+    switches.push_back(static_cast<double>(run.switches));
+  }
+  PrintFigure(
+      {"Won game through --plain --quiet: context switches vs a game lost with cards left "
+       "(median of 3)",
+       Median(switches), lostSwitches, "", "at most 250 in all"});
+  PrintFigure(
+      {"Won game through --plain --quiet: wall time vs the waits the game asks for (median of 3)",
+       Median(wall) * 1e3, waited * 1e3, "ms", "within 1.1 x"});
+  return true;
 }
 
 // A whole game of `deal`: no instructions, every even pair claimed, no other game.
@@ -141,7 +194,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string script = Script();
-  const std::string want = Expected();
+  const std::string want = Expected(kDeal, script);
   // The game on the fakes: its CPU time, and the time its waits would take on a real clock.
   std::vector<double> fakeCpu;
   double waited = 0;
@@ -153,9 +206,9 @@ int main(int argc, char** argv) {
     fakeCpu.push_back(ProcessCpuSeconds() - before);
     waited = rig.clock.now - clockStart;
   }
-  std::vector<double> wall, cpu;
+  std::vector<double> wall, cpu, switches;
   for (int i = 0; i < kRuns; ++i) {
-    const Run run = RunProgram(argv[1], script, want);
+    const Run run = RunProgram(argv[1], kDeal, script, want);
     if (!run.ok) {
       PrintFigure(
           {"Plain front: a whole game through --plain --quiet: the program's output was "
@@ -165,6 +218,7 @@ int main(int argc, char** argv) {
     }
     wall.push_back(run.wall);
     cpu.push_back(run.cpu);
+    switches.push_back(static_cast<double>(run.switches));
   }
   PrintFigure(
       {"Plain front: CPU time of a whole scripted game through --plain --quiet vs the "
@@ -183,5 +237,5 @@ int main(int argc, char** argv) {
        lines, kLinesBefore, "lines", "within 1.1 x"});
   PrintFigure({"Plain front: words of the same games vs the narrator that read the screen", words,
                kWordsBefore, "words", "within 1.25 x"});
-  return 0;
+  return WonGameFigures(argv[1], Median(switches)) ? 0 : 1;
 }

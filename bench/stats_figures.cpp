@@ -1,7 +1,7 @@
 // --stats against awk computing the same figures from the same record of 10^6 lines and of 10^7
 // (440 MB, written and removed by the run): the time and the peak memory of each, the same
-// summary checked from both; then --stats with the record
-// a FIFO and a link to /dev/zero, against --stats with no record at all.
+// summary checked from both; over 10^7 lines against wc -l too; then --stats with the record a
+// FIFO and a link to /dev/zero, against --stats with no record at all.
 //   bench_stats_figures DUO_DROP
 #include <fcntl.h>
 #include <stdlib.h>
@@ -171,6 +171,15 @@ int main(int argc, char** argv) {
                  stats.seconds * 1e3, awk.seconds * 1e3, "ms", "within 2 x"});
     PrintFigure({"--stats over a record of " + size + ": peak memory vs awk", double(stats.peakKb),
                  double(awk.peakKb), "kB", "within 2 x"});
+    if (power == 7) {
+      // Against the least a reader does: count its lines.
+      const Run longer = stats;
+      const Run count = MeasureMedian({"wc", "-l", big + "/duo-drop/history"}, big, out);
+      PrintFigure({"--stats over a record of " + size + ": time vs wc -l reading it",
+                   longer.seconds * 1e3, count.seconds * 1e3, "ms", "at most 10 x"});
+      PrintFigure({"--stats over a record of " + size + ": peak memory vs wc -l",
+                   double(longer.peakKb), double(count.peakKb), "kB", "as over 10^6 lines"});
+    }
     std::filesystem::remove_all(big);
   }
 

@@ -1,9 +1,10 @@
 // The window front on an X server of the bench's own (Xvfb, 1024 x 768, no window manager):
 // the time to draw a changed frame, the CPU it takes at a prompt, and the time from a key event
 // to the changed pixels; on one of 1280 x 960, what the blinking cursor costs at a prompt on
-// either renderer, beside a minimal SDL program blinking a cell; the peak memory of a window
-// resized to 16000 x 12000 beside one resized to 3840 x 2160. Usage:
-// bench_window_figures <duo-drop>
+// either renderer, beside a minimal SDL program blinking a cell; the window's start (its first
+// frame, memory and threads) beside bench_minimal_sdl's; the peak memory of a window resized to
+// 16000 x 12000 beside one resized to 3840 x 2160. Usage:
+// bench_window_figures <duo-drop> <bench_minimal_sdl>
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -48,6 +50,7 @@ constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 constexpr int kFrames = 200;
 constexpr int kKeys = 40;
+constexpr int kStarts = 7;
 constexpr double kIdleSeconds = 5.0;
 constexpr double kSixtyHertzFrame = 1.0 / 60;
 constexpr int kBlinkWidth = 1280;
@@ -282,7 +285,7 @@ void ProgramFigures(const std::string& program) {
 // The program's peak memory with its window resized to width x height and shown there; 0 when
 // no window came.
 long PeakKbAtSize(Display* x, const std::string& program, int width, int height) {
-  const pid_t game = Start({program, "--window", "--deal", "42", "--no-record"});
+  const auto game = Start({program, "--window", "--deal", "42", "--no-record"});
   const std::optional<Window> window = FindWindow(x, "DUO-DROP", 10);
   long peak = 0;
   if (window) {
@@ -290,9 +293,9 @@ long PeakKbAtSize(Display* x, const std::string& program, int width, int height)
     XResizeWindow(x, *window, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XSync(x, False);
     std::this_thread::sleep_for(std::chrono::seconds(3));  // drawn whole at the new size
-    peak = duo::bench::TreePeakResidentKb(game);
+    peak = duo::bench::TreePeakResidentKb(game->Pid());
   }
-  Stop(game);
+  Stop(*game);
   return peak;
 }
 
@@ -313,6 +316,89 @@ void MemoryFigures(const std::string& program) {
   }
   PrintFigure({"Window peak memory, resized to 16000 x 12000 vs to 3840 x 2160", double(huge),
                double(fourK), "kB", "within 1.5 x"});
+}
+
+// Whether the middle band of the window (the title screen's lines) shows a lit pixel.
+bool BandLit(Display* x, Window window) {
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(x, window, &attributes) == 0 || attributes.map_state != IsViewable) {
+    return false;
+  }
+  const XRectangle band{0, static_cast<short>(attributes.height / 4),
+                        static_cast<unsigned short>(attributes.width),
+                        static_cast<unsigned short>(attributes.height / 2)};
+  return AreaLit(x, window, band);
+}
+
+struct Opening {
+  double firstFrame = 0;  // seconds from fork to the first lit pixel
+  long peakKb = 0;        // a second later
+  int threads = 0;
+};
+
+int Threads(pid_t pid) {
+  int threads = 0;
+  std::error_code error;
+  for (const auto& task [[maybe_unused]] :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    ++threads;
+  }
+  return threads;
+}
+
+// `command` started, its window looked for every millisecond and its first frame waited for.
+std::optional<Opening> MeasureStart(Display* x, const std::vector<std::string>& command,
+                                    const char* name) {
+  const double start = MonotonicSeconds();
+  const auto process = Start(command);
+  const pid_t pid = process->Pid();
+  std::optional<Window> window;
+  while (!window && MonotonicSeconds() < start + 10) {
+    window = FindWindow(x, name, 0.001);
+  }
+  while (window && !BandLit(x, *window) && MonotonicSeconds() < start + 10) {
+  }
+  const double firstFrame = MonotonicSeconds() - start;
+  std::optional<Opening> measured;
+  if (window && firstFrame < 10) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    measured = Opening{firstFrame, duo::bench::TreePeakResidentKb(pid), Threads(pid)};
+  }
+  Stop(*process);
+  return measured;
+}
+
+// The window's start on this Xvfb (no GPU), against a minimal SDL program's, taken in turn.
+void StartFigures(const std::string& program, const std::string& minimal) {
+  Display* x = XOpenDisplay(nullptr);
+  if (x == nullptr) {
+    PrintFigure({"Window start: not measured (no X display)", 0, 1, "-", "-"});
+    return;
+  }
+  std::vector<double> game, reference;
+  std::optional<Opening> gameLast, referenceLast;
+  for (int run = 0; run < kStarts; ++run) {
+    gameLast = MeasureStart(x, {program, "--window", "--no-record"}, "DUO-DROP");
+    referenceLast = MeasureStart(x, {minimal}, "MINIMAL");
+    if (!gameLast || !referenceLast) {
+      PrintFigure({"Window start: not measured (no window)", 0, 1, "-", "-"});
+      XCloseDisplay(x);
+      return;
+    }
+    game.push_back(gameLast->firstFrame);
+    reference.push_back(referenceLast->firstFrame);
+  }
+  PrintFigure(
+      {"Window start: fork to the first frame's pixels, duo-drop vs a minimal SDL program "
+       "(median of 7)",
+       Median(game) * 1e3, Median(reference) * 1e3, "ms", "at most 1.5 x"});
+  PrintFigure({"Window start: peak memory at the title, duo-drop vs a minimal SDL program",
+               static_cast<double>(gameLast->peakKb), static_cast<double>(referenceLast->peakKb),
+               "kB", "at most 2 x"});
+  PrintFigure({"Window start: threads at the title, duo-drop vs a minimal SDL program",
+               static_cast<double>(gameLast->threads), static_cast<double>(referenceLast->threads),
+               "", "no more"});
+  XCloseDisplay(x);
 }
 
 // The least an SDL program does for a blinking cursor: a cell-sized rectangle lit and cleared
@@ -406,8 +492,8 @@ void BlinkFigures(const std::string& program) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <duo-drop>\n", argv[0]);
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s <duo-drop> <minimal SDL program>\n", argv[0]);
     return 2;
   }
   duo::e2e::XvfbServer server(kScreenWidth, kScreenHeight);
@@ -417,6 +503,7 @@ int main(int argc, char** argv) {
   }
   setenv("DISPLAY", server.display().c_str(), 1);
   FrameFigures();
+  StartFigures(argv[1], argv[2]);
   ProgramFigures(argv[1]);
   MemoryFigures(argv[1]);  // before the blink's own server takes DISPLAY
   BlinkFigures(argv[1]);

@@ -1,6 +1,7 @@
 // The web page's benchmark figures, one tab-separated row each for bench/run: load time to the
-// title screen, time from a key event to the changed canvas, and the main thread's work while
-// idle at a prompt, in headless Chromium, each against a plain page doing the least the same in
+// title screen (on a desktop and on a phone), time from a key event to the changed canvas and to
+// the painted frame, and the work of the main thread and of all of Chromium while idle at a
+// prompt, in headless Chromium, each against a plain page doing the least the same in
 // the same run; and the size of the files.
 //
 //   node bench/web/figures.js --build BUILD     (BUILD/site as tools/build-web makes it)
@@ -28,8 +29,8 @@ function row(name, measured, reference, unit, goal) {
 
 // Milliseconds from the start of navigation to the first picture, in a fresh context each time,
 // the CPU slowed `throttle` times (Chromium's own emulation of a slower phone).
-async function loadTime(browser, url, ready, drawnAt, throttle) {
-  const context = await browser.newContext();
+async function loadTime(browser, url, ready, drawnAt, throttle, device) {
+  const context = await browser.newContext(device || {});
   const page = await context.newPage();
   if (throttle > 1) {
     const session = await context.newCDPSession(page);
@@ -44,11 +45,12 @@ async function loadTime(browser, url, ready, drawnAt, throttle) {
 
 // The medians of the loads of the game and of the reference, taken in turn, so that both meet
 // the same moments of a shared machine.
-async function loadTimes(browser, game, plain, throttle) {
+async function loadTimes(browser, game, plain, throttle, device) {
   const times = { game: [], plain: [] };
   for (let i = 0; i < kLoads; ++i) {
-    times.game.push(await loadTime(browser, game.url, game.ready, game.drawnAt, throttle));
-    times.plain.push(await loadTime(browser, plain.url, plain.ready, plain.drawnAt, throttle));
+    times.game.push(await loadTime(browser, game.url, game.ready, game.drawnAt, throttle, device));
+    times.plain.push(await loadTime(browser, plain.url, plain.ready, plain.drawnAt, throttle,
+      device));
   }
   return { game: median(times.game), plain: median(times.plain) };
 }
@@ -75,6 +77,84 @@ async function keyLatency(browser, url, ready, state) {
   }
   await page.close();
   return median(latencies);
+}
+
+// Milliseconds from a key event's time stamp to the frame painted after the changed picture: the
+// frame's rendering is awaited (requestAnimationFrame) and then the task after it, which runs once
+// the frame has been painted. 'y' and Backspace in turn; the medians of each.
+async function keyToPaint(browser, url, ready, hook, context) {
+  const page = await (context || browser).newPage();
+  await page.goto(url);
+  await page.waitForFunction(ready);
+  await page.evaluate(hook);
+  await page.evaluate(() => {
+    window.keyStamps = [];
+    window.painted = [];
+    window.addEventListener('keydown', (event) => window.keyStamps.push(event.timeStamp), true);
+    window.onPicture = () => requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => window.painted.push(performance.now());
+      channel.port2.postMessage(0);
+    });
+  });
+  const latencies = { y: [], Backspace: [] };
+  for (let i = 0; i < kKeys; ++i) {
+    const key = i % 2 ? 'Backspace' : 'y';
+    const before = await page.evaluate(() => window.painted.length);
+    await page.keyboard.press(key);
+    await page.waitForFunction((n) => window.painted.length > n, before);
+    latencies[key].push(await page.evaluate(() =>
+      window.painted[window.painted.length - 1] - window.keyStamps[window.keyStamps.length - 1]));
+  }
+  await page.close();
+  return { y: median(latencies.y), Backspace: median(latencies.Backspace) };
+}
+
+// CPU seconds so far of a process and all under it (Chromium's browser, GPU, utility and page
+// processes under this one), from /proc.
+function treeCpuSeconds(root) {
+  const children = new Map();
+  const cpu = new Map();
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) {
+      continue;
+    }
+    let stat;
+    try {
+      stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
+    } catch (error) {
+      continue;
+    }
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    const parent = Number(fields[1]);
+    if (!children.has(parent)) {
+      children.set(parent, []);
+    }
+    children.get(parent).push(Number(name));
+    cpu.set(Number(name), (Number(fields[11]) + Number(fields[12])) / 100);
+  }
+  let total = 0;
+  const queue = [root];
+  while (queue.length) {
+    const pid = queue.pop();
+    total += cpu.get(pid) || 0;
+    queue.push(...(children.get(pid) || []));
+  }
+  return total;
+}
+
+// The share of a core all of Chromium's processes take over `seconds` with only this page open,
+// once `settle` has brought it to where it rests.
+async function browserIdleShare(browser, url, settle, seconds) {
+  const page = await browser.newPage();
+  await page.goto(url);
+  await settle(page);
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  const before = treeCpuSeconds(process.pid);
+  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+  const share = (treeCpuSeconds(process.pid) - before) / seconds * 100;
+  await page.close();
+  return share;
 }
 
 // The share of a core the page's main thread keeps busy over `seconds` at rest (Chromium's
@@ -139,13 +219,18 @@ async function main() {
     const plainState = () => ({ presents: window.reference.presents,
       drawnAt: window.reference.drawnAt });
 
-    for (const throttle of [1, 6]) {
-      const loads = await loadTimes(browser,
-        { url: page.url, ready: gameReady, drawnAt: () => duoDrop.state.lastPresentAt },
-        { url: reference.url + 'reference.html', ready: plainReady,
-          drawnAt: () => window.reference.drawnAt }, throttle);
-      row(`Web page: load to title screen vs a plain canvas page, CPU ${throttle} x slower`,
-        loads.game, loads.plain, 'ms', 'at most 3');
+    const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true,
+      hasTouch: true };
+    for (const [where, device, goal] of [['', null, 'at most 3'],
+      [' on a phone (390 x 844, ratio 3)', phone, 'at most 2']]) {
+      for (const throttle of [1, 6]) {
+        const loads = await loadTimes(browser,
+          { url: page.url, ready: gameReady, drawnAt: () => duoDrop.state.lastPresentAt },
+          { url: reference.url + 'reference.html', ready: plainReady,
+            drawnAt: () => window.reference.drawnAt }, throttle, device);
+        row(`Web page${where}: load to title screen vs a plain canvas page, CPU ${throttle} x ` +
+          'slower', loads.game, loads.plain, 'ms', goal);
+      }
     }
     const visit = await firstVisit(browser, page, site);
     row('Web page: bytes sent on a first visit vs the files it needs, each once', visit.sent,
@@ -154,6 +239,36 @@ async function main() {
       await keyLatency(browser, page.url, gameReady, gameState),
       await keyLatency(browser, reference.url + 'reference.html', plainReady, plainState),
       'ms', 'within a frame (16.7 ms)');
+    const gameHook = () => DuoFront.listeners.present.push(() => window.onPicture());
+    const plainHook = () => {
+      window.reference.onPresent = () => window.onPicture();
+    };
+    const game = await keyToPaint(browser, page.url, gameReady, gameHook);
+    const plain = {};
+    for (const blink of ['', 'timer', 'css']) {
+      plain[blink] = await keyToPaint(browser,
+        `${reference.url}reference.html${blink ? `?blink=${blink}` : ''}`, plainReady, plainHook);
+    }
+    for (const key of ['y', 'Backspace']) {
+      row(`Web page: key '${key}' to the painted frame vs a plain page with no cursor`, game[key],
+        plain[''][key], 'ms', 'at most 1.5 x');
+      for (const [blink, how] of [['css', 'by a CSS animation'], ['timer', 'by a timer']]) {
+        row(`Web page peers: key '${key}' to the painted frame, a plain page blinking a cursor ` +
+          `${how} vs one with none`, plain[blink][key], plain[''][key], 'ms',
+          '(what a blink costs a key)');
+      }
+    }
+    const rest = (plain) => plain.waitForFunction(plainReady);
+    const atRest = await browserIdleShare(browser, reference.url + 'reference.html', rest, 10);
+    row('Web page: all of Chromium\'s CPU over 10 s at a prompt after sounds vs a page at rest',
+      await browserIdleShare(browser, `${page.url}?deal=42`, atPromptAfterSounds, 10), atRest,
+      '% of a core', 'at most 2 x');
+    for (const [blink, how] of [['css', 'by a CSS animation'], ['timer', 'by a timer']]) {
+      row(`Web page peers: all of Chromium's CPU over 10 s, a plain page blinking a cursor ${how} ` +
+        'vs one at rest', await browserIdleShare(browser,
+        `${reference.url}reference.html?blink=${blink}`, rest, 10), atRest, '% of a core',
+        '(what a blink costs at rest)');
+    }
     row('Web page: main thread busy over 10 s at a prompt after sounds vs a page at rest',
       await idleShare(browser, `${page.url}?deal=42`, atPromptAfterSounds, 10),
       await idleShare(browser, reference.url + 'reference.html',

@@ -77,22 +77,27 @@ float Console::AskNumber(std::string_view prompt) {
 }
 
 void Console::Beep() {
-  WaitForTones();
-  double start = speaker_.Now();
+  const bool heard = speaker_.BellHeard();
+  WaitForTones(heard);
+  double start = SpeakerNow();
   speaker_.Bell();
-  speaker_.WaitUntil(start + settings_.beepSeconds);
+  HoldUntil(start + settings_.beepSeconds, heard);
 }
 
 void Console::PlayTone(int frequency, float ticks) {
+  const bool heard = speaker_.TonesHeard();
   double length = std::max(0.0f, ticks);
-  double start = speaker_.Now();
+  double start = SpeakerNow();
   if (start < toneEnd_) {
     Flush();
-    speaker_.WaitUntil(toneEnd_ - speaker_.Lead());
+    HoldUntil(toneEnd_ - speaker_.Lead(), heard);
     // However late the wait ended, the tone starts where the last one ends.
     start = toneEnd_;
     seriesTicks_ += length;
   } else {
+    if (heard) {
+      Settle();
+    }
     seriesStart_ = start;
     seriesTicks_ = length;
   }
@@ -101,6 +106,7 @@ void Console::PlayTone(int frequency, float ticks) {
 }
 
 void Console::StopTone() {
+  Settle();
   speaker_.Stop();
   // Nothing sounds any more, so the next tone starts a new series when it comes.
   toneEnd_ = kNoTone;
@@ -108,6 +114,7 @@ void Console::StopTone() {
 
 void Console::Flush() {
   if (dirty_) {
+    Settle();
     display_.ShowRows(screen_, changedRows_);
     dirty_ = false;
     changedRows_ = 0;
@@ -115,10 +122,12 @@ void Console::Flush() {
 }
 
 void Console::ShowDealNumber(std::uint32_t deal) {
+  Settle();
   display_.ShowDealNumber(deal);
 }
 
 void Console::DropTypedKeys() {
+  Settle();
   keyboard_.DropTypedKeys();
 }
 
@@ -151,11 +160,30 @@ void Console::ScrollUp() {
   ++scrolls_;
 }
 
-void Console::WaitForTones() {
+void Console::WaitForTones(bool heard) {
   Flush();
-  if (speaker_.Now() < toneEnd_) {
-    speaker_.WaitUntil(toneEnd_);
+  if (SpeakerNow() < toneEnd_) {
+    HoldUntil(toneEnd_, heard);
   }
+}
+
+void Console::HoldUntil(double t, bool heard) {
+  owedUntil_ = std::max(owedUntil_, t);
+  if (heard) {
+    Settle();
+  }
+}
+
+void Console::Settle() {
+  if (owedUntil_ != kNoTone) {
+    const double t = owedUntil_;
+    owedUntil_ = kNoTone;  // a wait that ends the program is not owed again
+    speaker_.WaitUntil(t);
+  }
+}
+
+double Console::SpeakerNow() {
+  return std::max(speaker_.Now(), owedUntil_);
 }
 
 std::string Console::ReadLine() {
@@ -166,6 +194,7 @@ std::string Console::ReadLine() {
   dirty_ = true;
   for (;;) {
     Flush();
+    Settle();
     Key key = keyboard_.NextKey();
     switch (key.kind) {
       case Key::Kind::Character:

@@ -72,7 +72,13 @@ class Console {
   void RowChanged(int row) { changedRows_ |= 1u << (row - 1); }
   void NewLine();
   void ScrollUp();
-  void WaitForTones();
+  void WaitForTones(bool heard);
+  // Holds the program until `t` on the speaker's timeline: at once where the sound is heard, and
+  // otherwise owed until it next shows, reads or sounds something, so that a silent run of tones
+  // is one wait, ending where the waits of each would have ended.
+  void HoldUntil(double t, bool heard);
+  void Settle();        // waits what is owed
+  double SpeakerNow();  // the speaker's time, with what is owed counted as waited
   std::string ReadLine();
   void EraseLastTyped(std::vector<std::pair<int, int>>& typed);
   void RefuseLine();
@@ -96,6 +102,7 @@ class Console {
   double toneEnd_ = kNoTone;
   double seriesStart_ = 0;
   double seriesTicks_ = 0;
+  double owedUntil_ = kNoTone;  // the end of the waits owed, if any
 };
 
 }  // namespace duo

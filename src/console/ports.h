@@ -89,6 +89,11 @@ class Speaker {
   virtual void Stop() = 0;
   // Sounds the bell; returns at once.
   virtual void Bell() = 0;
+  // Whether a tone, or the bell, can be heard now. Where it cannot (no device, sound turned off)
+  // the Console holds the program for a run of them once, to the same time, when it next shows,
+  // reads or sounds something, rather than waking at every tone.
+  virtual bool TonesHeard() { return true; }
+  virtual bool BellHeard() { return true; }
 };
 
 // Thrown by a port when the program must end now (a signal, the terminal gone), and by the

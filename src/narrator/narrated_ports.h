@@ -43,6 +43,9 @@ class NarratedSpeaker : public Speaker {
     narrator_.Bell();
     inner_.Bell();
   }
+  bool TonesHeard() override { return inner_.TonesHeard(); }
+  // A run of bells is said once, at its first, which the screen shown before it times.
+  bool BellHeard() override { return inner_.BellHeard(); }
 
  private:
   std::unique_ptr<Speaker> owned_;

@@ -7,7 +7,6 @@ namespace duo {
 namespace {
 
 constexpr std::int64_t kDaySeconds = 86400;
-constexpr std::size_t kTextSize = 20;  // 2026-12-24T22:51:03Z
 
 // Days since 1970-01-01 of a civil date, and back (H. Hinnant's algorithms).
 std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
@@ -37,15 +36,45 @@ Civil CivilFromDays(std::int64_t z) {
   return {static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2 ? 1 : 0), m, d};
 }
 
-std::optional<unsigned> Digits(std::string_view text, std::size_t from, std::size_t count) {
+// The one form read, "2026-12-24T22:51:03Z": for each character the lowest it may be, and how far
+// above that it may go (a digit 0 to 9, a separator none).
+constexpr std::size_t kTextSize = 20;
+constexpr std::array<unsigned char, kTextSize> kLowest = {'0', '0', '0', '0', '-', '0', '0',
+                                                          '-', '0', '0', 'T', '0', '0', ':',
+                                                          '0', '0', ':', '0', '0', 'Z'};
+constexpr std::array<unsigned char, kTextSize> kRange = {9, 9, 9, 9, 0, 9, 9, 0, 9, 9,
+                                                         0, 9, 9, 0, 9, 9, 0, 9, 9, 0};
+
+// Whether `text` has the form: one pass alike for every character, which the compiler turns into a
+// few vector instructions, since a record of millions of lines is read through here.
+bool HasForm(std::string_view text) {
+  if (text.size() != kTextSize) {
+    return false;
+  }
+  unsigned char out = 0;
+  for (std::size_t i = 0; i < kTextSize; ++i) {
+    const auto above = static_cast<unsigned char>(static_cast<unsigned char>(text[i]) - kLowest[i]);
+    out |= above > kRange[i] ? 1 : 0;
+  }
+  return out == 0;
+}
+
+unsigned Number(std::string_view text, std::size_t from, std::size_t count) {
   unsigned value = 0;
   for (std::size_t i = from; i < from + count; ++i) {
-    if (text[i] < '0' || text[i] > '9') {
-      return std::nullopt;
-    }
     value = value * 10 + static_cast<unsigned>(text[i] - '0');
   }
   return value;
+}
+
+bool IsLeapYear(unsigned year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+constexpr std::array<unsigned char, 12> kMonthDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+unsigned DaysInMonth(unsigned year, unsigned month) {
+  return month == 2 && IsLeapYear(year) ? 29 : kMonthDays[month - 1];
 }
 
 }  // namespace
@@ -66,28 +95,23 @@ std::string UtcText(std::int64_t seconds) {
   return text.data();
 }
 
-std::optional<std::int64_t> ParseUtcText(std::string_view text) {
-  if (text.size() != kTextSize || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
-      text[13] != ':' || text[16] != ':' || text[19] != 'Z') {
-    return std::nullopt;
+std::int64_t UtcTextSeconds(std::string_view text) {
+  if (!HasForm(text)) {
+    return kNotUtcText;
   }
-  auto year = Digits(text, 0, 4);
-  auto month = Digits(text, 5, 2);
-  auto day = Digits(text, 8, 2);
-  auto hour = Digits(text, 11, 2);
-  auto minute = Digits(text, 14, 2);
-  auto second = Digits(text, 17, 2);
-  if (!year || !month || !day || !hour || !minute || !second || *month < 1 || *month > 12 ||
-      *day < 1 || *hour > 23 || *minute > 59 || *second > 59) {
-    return std::nullopt;
+  const unsigned year = Number(text, 0, 4);
+  const unsigned month = Number(text, 5, 2);
+  const unsigned day = Number(text, 8, 2);
+  const unsigned hour = Number(text, 11, 2);
+  const unsigned minute = Number(text, 14, 2);
+  const unsigned second = Number(text, 17, 2);
+  // Checked by the calendar's rules rather than written back and compared: a record of millions
+  // of lines is read about as fast as the disk gives it.
+  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
+      minute > 59 || second > 59) {
+    return kNotUtcText;
   }
-  const std::int64_t seconds =
-      DaysFromCivil(*year, *month, *day) * kDaySeconds + *hour * 3600 + *minute * 60 + *second;
-  // A day past the month's end (February 30) comes back as another date.
-  if (UtcText(seconds) != text) {
-    return std::nullopt;
-  }
-  return seconds;
+  return DaysFromCivil(year, month, day) * kDaySeconds + hour * 3600 + minute * 60 + second;
 }
 
 }  // namespace duo

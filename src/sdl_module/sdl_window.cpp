@@ -4,8 +4,12 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <system_error>
 
 #include "raster/placement.h"
 #include "raster/raster.h"
@@ -65,13 +69,49 @@ bool RendersOnTheCpu(SDL_Renderer* renderer) {
          shown.find("swrast") != std::string_view::npos;
 }
 
+// The kernel's drivers of a render node that draw on the CPU themselves.
+bool IsSoftwareDrmDriver(std::string_view driver) {
+  return driver == "vgem" || driver == "vkms";
+}
+
+// Whether a GPU may be there to draw with: a DRM render node of a driver that is not a software
+// one (or of one not known), or NVIDIA's own device, and GL not told to render in software.
+// Where there is none, a GL renderer could only be Mesa's on the CPU: creating it just to drop
+// it would load libGL and LLVM, compile shaders and leave its threads running.
+bool MayHaveGpu() {
+  const char* software = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (software != nullptr && *software != '\0' && std::string_view(software) != "0") {
+    return false;
+  }
+  std::error_code error;
+  for (const auto& node : std::filesystem::directory_iterator("/dev/dri", error)) {
+    const std::string name = node.path().filename().string();
+    if (!name.starts_with("renderD")) {
+      continue;
+    }
+    std::error_code noLink;
+    const auto driver =
+        std::filesystem::read_symlink("/sys/class/drm/" + name + "/device/driver", noLink);
+    if (noLink || !IsSoftwareDrmDriver(driver.filename().string())) {
+      return true;
+    }
+  }
+  return std::filesystem::exists("/dev/nvidiactl", error);
+}
+
 // A renderer on a GPU, or none where the only one would draw on the CPU (asked for by name
-// with SDL_RENDER_DRIVER=software, or a GL on the CPU): the window's surface is drawn on then,
-// which takes only the changed pixels to the window system. Another renderer asked for by name
-// is taken as it is.
+// with SDL_RENDER_DRIVER=software, no GPU to be seen, or a GL on the CPU after all): the
+// window's surface is drawn on then, which takes only the changed pixels to the window system.
+// Another renderer asked for by name is taken as it is.
 SDL_Renderer* GpuRenderer(SDL_Window* window) {
   const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (asked != nullptr && *asked == '\0') {
+    asked = nullptr;  // set to nothing: none asked for
+  }
   if (asked != nullptr && std::string_view(asked) == "software") {
+    return nullptr;
+  }
+  if (asked == nullptr && !MayHaveGpu()) {
     return nullptr;
   }
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);

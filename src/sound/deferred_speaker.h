@@ -27,6 +27,8 @@ class DeferredSpeaker : public Speaker {
     }
   }
   void Bell() override { Opened().Bell(); }
+  bool TonesHeard() override { return Opened().TonesHeard(); }
+  bool BellHeard() override { return Opened().BellHeard(); }
   bool IsOpen() const { return speaker_ != nullptr; }
 
  private:

@@ -230,6 +230,14 @@ void DeviceSpeaker::Bell() {
   Wake();
 }
 
+bool DeviceSpeaker::TonesHeard() {
+  return !NoDevice();
+}
+
+bool DeviceSpeaker::BellHeard() {
+  return !NoDevice() || bell_ != nullptr;
+}
+
 DeviceSpeaker::State DeviceSpeaker::CurrentState() {
   NoDevice();
   std::lock_guard lock(keeper_->mutex);

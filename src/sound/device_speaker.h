@@ -38,6 +38,8 @@ class DeviceSpeaker : public Speaker {
   void Start(const Tone& tone) override;
   void Stop() override;
   void Bell() override;
+  bool TonesHeard() override;
+  bool BellHeard() override;
 
   State CurrentState();
   // The format the device gave (zeros before it has opened).

@@ -18,6 +18,8 @@ class SilentSpeaker : public Speaker {
       bell_->Bell();
     }
   }
+  bool TonesHeard() override { return false; }
+  bool BellHeard() override { return bell_ != nullptr; }
 
  private:
   Clock& clock_;

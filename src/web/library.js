@@ -75,6 +75,10 @@ mergeInto(LibraryManager.library, {
   duo_web_audio_wake: function () {
     DuoFront.wakeAudio();
   },
+  duo_web_audio_heard: function () {
+    var sink = DuoFront.sink;
+    return sink !== null && sink.running() ? 1 : 0;
+  },
   duo_web_argument_count: function () {
     return DuoFront.arguments().length;
   },

@@ -61,6 +61,8 @@ void duo_web_audio_pause();
 // Waits until the speaker calls duo_web_audio_wake.
 void duo_web_audio_wait();
 void duo_web_audio_wake();
+// Whether the page sounds now: 0 before the first key and while the sound is off.
+int duo_web_audio_heard();
 
 // The address's parameters as command-line arguments (`?deal=N` is `--deal=N`, `?quiet` is
 // `--quiet`, `?no-color` is `--no-color`, and so on), in the order given, then the settings'

@@ -55,7 +55,14 @@ void WebSpeaker::WaitForSample(std::int64_t target) {
   wakeAt_ = -1;
 }
 
+bool WebSpeaker::TonesHeard() {
+  return duo_web_audio_heard() != 0;
+}
+
 void WebSpeaker::Start(const Tone& tone) {
+  if (!TonesHeard()) {
+    return;
+  }
   const auto& queued = renderer_.Queued();
   if (!queued.empty() && queued.back().start > renderer_.Position() + kLeadSamples) {
     WaitForSample(queued.back().start - kLeadSamples);

@@ -29,6 +29,9 @@ class WebSpeaker : public Speaker {
   void Start(const Tone& tone) override;
   void Stop() override;
   void Bell() override;
+  // Nothing is heard before the first key and while the sound is off: the tones are dropped then,
+  // and the Console waits for a run of them once.
+  bool TonesHeard() override;
 
   // The pump's side: the next block of samples, and a wake for a program waiting on them.
   const std::int16_t* Render(int frames);

@@ -52,6 +52,8 @@ class WindowGame {
   void Destroy();
   // The window's X id, once found.
   unsigned long Id() const { return std::stoul(window_); }
+  // The program's process.
+  pid_t Pid() const { return process_->Pid(); }
   void Signal(int signal);
   // The exit status, once the program has ended within `seconds`.
   std::optional<int> WaitForStatus(double seconds = kDeadlineSeconds);

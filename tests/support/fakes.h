@@ -35,7 +35,11 @@ class RecordingSpeaker : public Speaker {
   void Start(const Tone& tone) override { tones.push_back(tone); }
   void Stop() override { stops.push_back(clock_.Now()); }
   void Bell() override { bells.push_back(clock_.Now()); }
+  bool TonesHeard() override { return tonesHeard; }
+  bool BellHeard() override { return bellHeard; }
 
+  bool tonesHeard = true;
+  bool bellHeard = true;
   std::vector<Tone> tones;
   std::vector<double> stops;
   std::vector<double> bells;

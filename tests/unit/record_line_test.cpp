@@ -19,15 +19,17 @@ TEST(RecordLine, TimesInUtcBothWays) {
   const Case cases[] = {
       {0, "1970-01-01T00:00:00Z"},         {kChristmasEve, "2026-12-24T22:51:03Z"},
       {951782400, "2000-02-29T00:00:00Z"}, {4107542399, "2100-02-28T23:59:59Z"},
-      {-1, "1969-12-31T23:59:59Z"},
+      {-1, "1969-12-31T23:59:59Z"},        {1709208000, "2024-02-29T12:00:00Z"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(UtcText(c.seconds), c.text);
     EXPECT_EQ(ParseUtcText(c.text), c.seconds) << c.text;
   }
-  for (const char* bad : {"2026-02-29T00:00:00Z", "2026-13-01T00:00:00Z", "2026-12-24T24:00:00Z",
-                          "2026-12-24 22:51:03Z", "2026-12-24T22:51:03", "2026-1-24T22:51:03Z",
-                          "2026-12-24T22:51:03+00:00", "+026-12-24T22:51:03Z"}) {
+  for (const char* bad :
+       {"2026-02-29T00:00:00Z", "2100-02-29T00:00:00Z", "2026-04-31T00:00:00Z",
+        "2026-00-10T00:00:00Z", "2026-13-01T00:00:00Z", "2026-12-24T24:00:00Z",
+        "2026-12-24 22:51:03Z", "2026-12-2xT22:51:03Z", "2026-12-24T22:51:03",
+        "2026-1-24T22:51:03Z", "2026-12-24T22:51:03+00:00", "+026-12-24T22:51:03Z"}) {
     EXPECT_EQ(ParseUtcText(bad), std::nullopt) << bad;
   }
 }
@@ -68,7 +70,16 @@ TEST(RecordLine, AnythingButAWholeLineIsSkippedAndCounted) {
       "2026-12-24T22:51:03Z\t42\tlost\tunwinnable",
       "2026-12-24T22:51:03Z\t42\t0-left\tunwinnable",
       "2026-12-24T22:51:03Z\t42\t9-left\tunwinnable",
+      "2026-12-24T22:51:03Z\t42\t10-left\tunwinnable",
+      "2026-12-24T22:51:03Z\t42\t01-left\tunwinnable",
+      "2026-12-24T22:51:03Z\t42\t-left\tunwinnable",
+      "2026-12-24T22:51:03Z\t42\t6-lefty\tunwinnable",
+      "2026-12-24T22:51:03Z\t42\twonder\tunwinnable",
+      "2026-12-24T22:51:03Z\t123456789\twon\tunwinnable",
+      "2026-12-24T22:51:03Z\t\twon\tunwinnable",
       "2026-12-24T22:51:03Z\t42\twon\tmaybe",
+      "2026-12-24T22:51:03Z\t42\twon\twinnables",
+      "2026-12-24T22:51:03Z\t42\twon\tunwin",
       std::string("2026-12-24T22:51:03Z\t4\0"
                   "2\twon\tunwinnable",
                   38),

@@ -154,20 +154,27 @@ TEST(DeviceSpeaker, AnOpenPastItsDeadlineGivesTheTerminalBellAndNeverHoldsTheGam
 
 TEST(DeviceSpeaker, NoDeviceGivesTheTerminalBell) {
   Rig rig;
+  EXPECT_TRUE(rig.speaker->TonesHeard()) << "until the device is known to be missing";
   rig.log->opensFine = false;
   rig.Click();
   ASSERT_TRUE(Reaches(*rig.speaker, State::Failed));
   rig.speaker->Bell();
   EXPECT_EQ(rig.display.bells, 1);
+  // Silent tones are waited for a run at a time; the terminal's bell still rings apart.
+  EXPECT_FALSE(rig.speaker->TonesHeard());
+  EXPECT_TRUE(rig.speaker->BellHeard());
 }
 
-// Two cards dealt one after the other, each with its click: when the second is asked for.
+// Two cards dealt one after the other, each with its click: when the second is shown.
 double SecondCardAt(Clock& clock, Speaker& speaker) {
   test::MemoryDisplay display;
   test::ScriptedKeyboard keyboard;
   Console console(display, keyboard, speaker);
   console.PlayTone(kClickFrequency, kClickTicks);
+  console.Flush();
   console.PlayTone(kClickFrequency, kClickTicks);
+  console.PrintText("second card", EndLine::No);
+  console.Flush();
   return clock.Now();
 }
 
