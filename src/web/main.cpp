@@ -45,7 +45,8 @@ extern "C" void duo_web_read_table() {
 int main() {
   const duo::Options options = duo::web::PageOptions();
   duo::web::WebClock clock;
-  duo::web::WebDisplay display(options.colour);
+  // Outlives the run: a page resized after the end scales the last picture again.
+  static duo::web::WebDisplay display(options.colour);
   duo::web::WebKeyboard keyboard;
   // The live region's words, from what the game shows, takes and rings.
   duo::narrator::Narrator narrator(
@@ -73,8 +74,9 @@ int main() {
   // stands, as before the program returns.
   const int status =
       duo::RunSession(ports, options, log, &recorder, [&](duo::Console& console, int status) {
-        // The screen the program leaves, cleared, stays on the page.
+        // The finished table stays on the page under the end's notes, not the cleared screen.
         console.Flush();
+        display.ShowLastPicture();
         const std::string lines = PageDealLines(log);
         duo::web::ShowRecordStatistics();
         duo_web_program_ended(status, lines.data(), static_cast<int>(lines.size()));

@@ -49,8 +49,11 @@
   var kRowGap = 6;
   var kNarrow = 600;      // narrower than this upright, the picture is larger turned
 
+  // The height of `node`'s whole content at `width`: a bound set by an earlier layout is lifted
+  // first, or the notes would measure as tall as they were allowed to be.
   function measure(node, width) {
     node.style.width = width + 'px';
+    node.style.maxHeight = 'none';
     return node.offsetHeight;
   }
 
@@ -78,10 +81,32 @@
     return keysButton.getAttribute('aria-pressed') === 'true';
   }
 
+  // The room the notes take under the picture: none at the end of a run, whose notes stand
+  // over the finished table instead (placeOver).
   function notesHeight(width, height) {
     var shown = !message.hidden || !runEnd.hidden;
     notes.hidden = !shown;
-    return shown ? Math.min(measure(notes, width), Math.floor(height * kMostNotes)) : 0;
+    notes.classList.toggle('over', !runEnd.hidden);
+    if (!shown || !runEnd.hidden) {
+      return 0;
+    }
+    return Math.min(measure(notes, width), Math.floor(height * kMostNotes));
+  }
+
+  // The end of a run over the finished table, inside `room` (CSS pixels): whole where it fits,
+  // as wide as reads well; held upright on a touch screen, at the bottom of the room, so that
+  // Play again is under the thumb; otherwise in the middle.
+  var kWidestOver = 560;
+  var kOverMargin = 8;
+
+  function placeOver(room) {
+    var width = Math.max(0, Math.min(kWidestOver, room.width - 2 * kOverMargin));
+    var tall = Math.min(measure(notes, width), Math.max(0, room.height - 2 * kOverMargin));
+    var low = coarse && room.height > room.width;
+    var top = low ? room.top + room.height - kOverMargin - tall :
+      room.top + (room.height - tall) / 2;
+    place(notes, room.left + (room.width - width) / 2, top, width);
+    notes.style.maxHeight = tall + 'px';
   }
 
   // The narrowest column beside the picture that holds the bar and the keys in the height.
@@ -149,6 +174,12 @@
     place(digits, fit.left / ratio, digitsTop, fit.width / ratio);
     place(element('answers'), area.left + 4, answersTop, area.width - 8);
     place(turn, area.left, digitsTop - turnTall, area.width);
+    if (!runEnd.hidden) {
+      // The digits are out of the way at the end: the notes may reach down to the answers.
+      placeOver({ left: area.left, top: area.top + barHeight, width: area.width,
+        height: answersTop - kRowGap - (area.top + barHeight) });
+      return;
+    }
     place(notes, area.left, pictureBottom(), area.width);
     notes.style.maxHeight = Math.max(0, digitsTop - turnTall - kRowGap - pictureBottom()) + 'px';
   }
@@ -175,9 +206,13 @@
     place(bar, area.left + chosen.bar.left, area.top + chosen.bar.top);
     place(controls, area.left + chosen.controls.left, area.top + chosen.controls.top);
     DuoPicture.place(offset(chosen.picture, area));
-    // The notes right under the picture, which sits in the middle of its room.
-    place(notes, area.left, pictureBottom(), chosen.notesWidth);
-    notes.style.maxHeight = Math.max(0, area.top + chosen.notesBottom - pictureBottom()) + 'px';
+    if (!runEnd.hidden) {
+      placeOver(offset(chosen.picture, area));
+    } else {
+      // The notes right under the picture, which sits in the middle of its room.
+      place(notes, area.left, pictureBottom(), chosen.notesWidth);
+      notes.style.maxHeight = Math.max(0, area.top + chosen.notesBottom - pictureBottom()) + 'px';
+    }
     placeSettings();
   }
 

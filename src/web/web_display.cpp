@@ -67,6 +67,11 @@ std::vector<raster::PixelRect> ChangedRuns(const Screen& a, const Screen& b) {
   return runs;
 }
 
+bool Blank(const Screen& screen) {
+  return std::all_of(screen.cells.begin(), screen.cells.end(),
+                     [](const Cell& cell) { return cell.code == ' ' || cell.code == 0; });
+}
+
 constexpr std::uint8_t kBlack = 0;
 constexpr std::uint8_t kGrey = 7;
 
@@ -120,8 +125,15 @@ void WebDisplay::Present(const raster::PixelRect& changed) {
 }
 
 void WebDisplay::Show(const Screen& screen) {
+  Put(colour_ ? screen : WithoutColour(screen));
+  if (!Blank(shown_)) {
+    lastPicture_ = shown_;
+  }
+}
+
+void WebDisplay::Put(const Screen& screen) {
   const Screen before = shown_;
-  shown_ = colour_ ? screen : WithoutColour(screen);
+  shown_ = screen;
   for (int row = 1; row <= kScreenRows; ++row) {
     if (!drawn_ || !SameRow(before, shown_, row)) {
       SendRow(row);
@@ -131,6 +143,15 @@ void WebDisplay::Show(const Screen& screen) {
   const raster::CellPlace cursor = raster::CursorCell(shown_);
   duo_web_screen_shown(shown_.cursorVisible ? 1 : 0, cursor.row, cursor.column,
                        static_cast<int>(raster::PaletteRgb(shown_.cursorForeground & 15)));
+}
+
+void WebDisplay::ShowLastPicture() {
+  if (!lastPicture_) {
+    return;
+  }
+  Screen last = *lastPicture_;
+  last.cursorVisible = false;
+  Put(last);
 }
 
 void WebDisplay::Bell() {

@@ -33,10 +33,15 @@ class WebDisplay : public Display {
 
   // The page's canvas is now `width` x `height` device pixels: the whole picture is scaled again.
   void Resize(int width, int height);
+  // Shows again the last screen that was not blank, without its cursor: at the end of a run the
+  // page keeps the finished table under its notes, not the screen the program cleared.
+  void ShowLastPicture();
   // The picture before scaling (kImageWidth x kImageHeight RGBA), for the page's tests.
   const std::uint8_t* Source() const { return canvas_.Pixels().data(); }
 
  private:
+  // Shows `screen`, in the look the page shows (its colours already the page's).
+  void Put(const Screen& screen);
   void Draw(const Screen& before);
   // Scales the picture's pixels in `changed` and puts the device pixels they reach on the page.
   void Present(const raster::PixelRect& changed);
@@ -48,7 +53,8 @@ class WebDisplay : public Display {
   // the program's memory.
   std::optional<raster::ScaledPicture> scaled_;
   Screen shown_;
-  bool drawn_ = false;  // the page holds a picture
+  std::optional<Screen> lastPicture_;  // the last screen shown that was not blank
+  bool drawn_ = false;                 // the page holds a picture
 };
 
 }  // namespace duo::web
