@@ -1,6 +1,8 @@
 // Keeps the page's files for offline play. Each build names its cache after the files' contents,
 // so a new build installs beside the old and clears it once it takes over. The network comes
-// first, so a new build served is played at once; without one the kept files play. A first
+// first, so a new build served is played at once; a network that has not answered within a
+// moment, or none, has the kept files play, and what it serves later is kept for the next visit
+// (as the browser's own look for a new worker is). A first
 // visit downloads each file once: the files are kept from the browser's own cache where the page
 // has just loaded them (the page itself by the address it came from), from the network only
 // where it has not. The page's small icon is the browser's own fetch (a favicon's), which a
@@ -8,6 +10,9 @@
 'use strict';
 
 const kCache = 'duo-drop-@VERSION@';
+// How long a request waits for the network before the kept copy answers: long enough for any
+// network that answers at once, short against a slow one.
+const kNetworkWait = 250;
 // The page's script and WebAssembly by the addresses it asks for them (with their contents'
 // digest), so that they come from the browser's cache.
 const kFiles = ['@SCRIPT@', '@WASM@', 'manifest.webmanifest', 'icon-512.png',
@@ -52,12 +57,27 @@ self.addEventListener('fetch', (event) => {
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) {
     return;
   }
-  event.respondWith(fetch(request).then((response) => {
-    if (response.ok) {
-      const copy = response.clone();
-      caches.open(kCache).then((cache) => cache.put(keyOf(request), copy));
+  const network = fetch(request).then((response) => {
+    if (!response.ok) {
+      return response;
     }
-    return response;
-  }).catch(() => caches.open(kCache).then((cache) => cache.match(keyOf(request)))
-    .then((kept) => kept || Response.error())));
+    const copy = response.clone();
+    return caches.open(kCache).then((cache) => cache.put(keyOf(request), copy))
+      .catch(() => {}).then(() => response);
+  });
+  const kept = caches.open(kCache).then((cache) => cache.match(keyOf(request)))
+    .catch(() => undefined);
+  event.respondWith(new Promise((resolve) => {
+    let answered = false;
+    const answer = (response) => {
+      if (!answered && response) {
+        answered = true;
+        resolve(response);
+      }
+    };
+    network.then(answer, () => kept.then((copy) => answer(copy || Response.error())));
+    setTimeout(() => kept.then(answer), kNetworkWait);
+  }));
+  // Whatever the network serves late is still kept.
+  event.waitUntil(network.catch(() => {}));
 });
