@@ -283,8 +283,12 @@
       return block.appendChild(node);
     };
     var statistics = DuoRecord.statistics;
+    var refused = DuoRecord.refused;
     if (statistics) {
-      statistics.text.split('\n').filter(Boolean).forEach(function (line) {
+      statistics.text.split('\n').filter(function (line) {
+        // A record that took nothing in would deny the games just played.
+        return line && !(refused && line === 'no games played yet');
+      }).forEach(function (line) {
         var lost = /^(winnable deals lost: \d+ \(the last: )([\d, ]+)\)$/.exec(line);
         var row = add('div', lost ? lost[1] : line);
         if (lost) {
@@ -298,9 +302,11 @@
         add('p', statistics.skipped + '.');
       }
     }
-    if (DuoRecord.refused) {
-      add('p', 'No record of these games was kept: the browser\'s storage refused it (' +
-        DuoRecord.refused + ').');
+    if (refused) {
+      var played = DuoRecord.playedHere;
+      add('p', 'This visit has played ' + played + (played === 1 ? ' game' : ' games') +
+        ', and no record of ' + (played === 1 ? 'it' : 'them') + ' was kept: the browser\'s ' +
+        'storage refused it (' + refused + ').');
     }
   }
 
@@ -410,12 +416,15 @@
       takeFocus();
     }
   });
+  // Escape closing the settings is theirs alone: the game never sees it (the listener comes first).
   window.addEventListener('keydown', function (event) {
     if (event.key === 'Escape' && !sheet.hidden) {
+      event.preventDefault();
+      event.stopImmediatePropagation();
       openSettings(false);
       takeFocus();
     }
-  });
+  }, true);
   window.addEventListener('pointerdown', function (event) {
     if (!sheet.hidden && !sheet.contains(event.target) && event.target !== settingsButton) {
       openSettings(false);

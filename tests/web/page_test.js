@@ -33,7 +33,8 @@ async function poll(read, done) {
   return value;
 }
 
-test('the page opened from a file plays, and its one file plays alone', async () => {
+test('the page opened from a file plays with no error in the console, and its one file plays ' +
+  'alone', async () => {
   const site = path.resolve(options(['build']).build, 'site');
   const alone = fs.mkdtempSync(path.join(os.tmpdir(), 'duo-drop-alone-'));
   fs.copyFileSync(path.join(site, 'duo-drop.html'), path.join(alone, 'duo-drop.html'));
@@ -44,6 +45,12 @@ test('the page opened from a file plays, and its one file plays alone', async ()
       const page = await browser.newPage();
       const errors = [];
       page.on('pageerror', (error) => errors.push(error.message));
+      // The copy alone lacks the icons and the manifest beside it, and says so in the console.
+      page.on('console', (message) => {
+        if (message.type() === 'error' && address.includes('index.html')) {
+          errors.push(message.text());
+        }
+      });
       await page.goto(address);
       await plays(page, `from ${address}`);
       assert.deepStrictEqual(errors, []);
