@@ -29,38 +29,26 @@ PLACEHOLDER = "<!-- the page's scripts -->"
 EARLY = "<!-- the program's early start -->"
 # Served, the WebAssembly is fetched and compiled while the page is parsed (page.js instantiates
 # it), and its scripts fetched from the start; from disk, where nothing can be fetched, the page in
-# one file plays. @WASM@ and @SCRIPT@ are the two files' addresses. Neither address stands in the
-# markup: the browser's look ahead would ask for it from disk too (where an address with a
-# digest names no file) and log an error before the page hands over; the script asks for both.
-EARLY_START = """<script>
+# one file plays. @WASM@ and @SCRIPT@ are the two files' addresses. The WebAssembly's preload and
+# fetch are of the same origin without CORS (a response the page may read all the same), so that
+# the preload is not refused from disk, with an error in the console, before the page hands over.
+EARLY_START = """<link rel="preload" href="@WASM@" as="fetch" type="application/wasm">
+<link rel="preload" href="@SCRIPT@" as="script">
+<script>
 if (location.protocol === 'file:') {
   location.replace('duo-drop.html' + location.search + location.hash);
-} else {
-  var preload = document.createElement('link');
-  preload.rel = 'preload';
-  preload.as = 'script';
-  preload.href = '@SCRIPT@';
-  document.head.appendChild(preload);
-  if (window.WebAssembly && WebAssembly.compileStreaming) {
-    var DuoWasm = WebAssembly.compileStreaming(fetch('@WASM@')).catch(function () {
-      return fetch('@WASM@').then(function (response) {
-        return response.arrayBuffer();
-      }).then(WebAssembly.compile);
-    });
-  }
+} else if (window.WebAssembly && WebAssembly.compileStreaming) {
+  var kept = { mode: 'no-cors', credentials: 'include' };
+  var DuoWasm = WebAssembly.compileStreaming(fetch('@WASM@', kept)).catch(function () {
+    return fetch('@WASM@').then(function (response) {
+      return response.arrayBuffer();
+    }).then(WebAssembly.compile);
+  });
 }
 </script>"""
 
-# Run in order once the page above it is parsed, as a script element there would be; the page's
-# load waits for it.
-SCRIPT_FILE = """<script>
-if (location.protocol !== 'file:') {
-  var script = document.createElement('script');
-  script.src = '@SCRIPT@';
-  script.async = false;
-  document.body.appendChild(script);
-}
-</script>"""
+
+SCRIPT_FILE = '<script src="@SCRIPT@"></script>'
 
 
 def address(name, data):

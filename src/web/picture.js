@@ -15,6 +15,11 @@ var DuoPicture = (function () {
   var kCellHeight = 16;
   var kCursorTop = 14;  // the underline covers the cell's two bottom pixel rows
 
+  // The most device pixels the canvas holds (a 4:3 picture of 2048 x 1536): the program's memory
+  // grows with them (four bytes each, twice, and the scaling's own). A picture larger on the
+  // screen is a canvas of a whole fraction of its size that the browser enlarges, pixelated.
+  var kMostPixels = 2048 * 1536;
+
   var picture = { layout: null };
   var canvas = null;
   var context2d = null;
@@ -50,11 +55,19 @@ var DuoPicture = (function () {
     var roomHeight = Math.floor((box.top + box.height) * ratio + kSlack) - roomTop;
     var width = Math.max(grain, down(Math.min(roomWidth, roomHeight * 4 / 3)));
     var height = Math.max(grain, Math.min(down(roomHeight), down(width * 3 / 4 + grain / 2)));
+    // Past the bound, a size that the shrink (a whole number) and the grain both divide.
+    var shrink = Math.ceil(Math.sqrt(width * height / kMostPixels) - kSlack);
+    if (shrink > 1) {
+      var step = shrink * grain;
+      width = Math.floor(width / step) * step;
+      height = Math.floor(height / step) * step;
+    }
     return {
       left: roomLeft + down((roomWidth - width) / 2),
       top: roomTop + down((roomHeight - height) / 2),
       width: width,
       height: height,
+      shrink: Math.max(1, shrink),
     };
   };
 
@@ -70,7 +83,8 @@ var DuoPicture = (function () {
           var device = entries[0].devicePixelContentBoxSize;
           var css = entries[0].contentBoxSize;
           var ratio = window.devicePixelRatio || 1;
-          if (device && device[0] && css && css[0] &&
+          if (picture.layout && picture.layout.fit.shrink === 1 && device && device[0] && css &&
+              css[0] &&
               Math.abs(device[0].inlineSize - css[0].inlineSize * ratio) < 1 &&
               Math.abs(device[0].blockSize - css[0].blockSize * ratio) < 1) {
             setBacking(device[0].inlineSize, device[0].blockSize);
@@ -112,7 +126,7 @@ var DuoPicture = (function () {
     style.top = fit.top / ratio + 'px';
     style.width = fit.width / ratio + 'px';
     style.height = fit.height / ratio + 'px';
-    setBacking(fit.width, fit.height);
+    setBacking(fit.width / fit.shrink, fit.height / fit.shrink);
     picture.layout = { fit: fit, ratio: ratio, box: box };
     placeCursor(false);
   };

@@ -2,7 +2,8 @@
 // so a new build installs beside the old and clears it once it takes over. The network comes
 // first, so a new build served is played at once; a network that has not answered within a
 // moment, or none, has the kept files play, and what it serves later is kept for the next visit
-// (as the browser's own look for a new worker is). A first
+// (as the browser's own look for a new worker is). The script and the WebAssembly, asked for by
+// their digest, come from the kept files at once. A first
 // visit downloads each file once: the files are kept from the browser's own cache where the page
 // has just loaded them (the page itself by the address it came from), from the network only
 // where it has not. The page's small icon is the browser's own fetch (a favicon's), which a
@@ -17,6 +18,9 @@ const kNetworkWait = 250;
 // digest), so that they come from the browser's cache.
 const kFiles = ['@SCRIPT@', '@WASM@', 'manifest.webmanifest', 'icon-512.png',
   'icon-maskable-512.png'];
+
+// Asked for by their contents' digest, these never change: the kept copy answers at once.
+const kLasting = new Set(['@SCRIPT@', '@WASM@'].map((name) => new URL(name, self.location.href).href));
 
 function keep(cache, address) {
   return fetch(new Request(address, { cache: 'force-cache' })).then((response) => {
@@ -55,6 +59,11 @@ function keyOf(request) {
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) {
+    return;
+  }
+  if (kLasting.has(request.url)) {
+    event.respondWith(caches.open(kCache).then((cache) => cache.match(keyOf(request)))
+      .then((kept) => kept || fetch(request)));
     return;
   }
   const network = fetch(request).then((response) => {
