@@ -47,10 +47,12 @@ self.addEventListener('activate', (event) => {
 });
 
 // Kept by the address without its query, so that ?deal=N and the rest share the one copy, and
-// the folder's address and its index.html too.
+// the folder's address and its index.html too; but with its digest (?v=), so that a copy of
+// another build's file, fetched through this worker, never stands for this build's.
 function keyOf(request) {
   const url = new URL(typeof request === 'string' ? request : request.url, self.location.href);
-  url.search = '';
+  const digest = url.searchParams.get('v');
+  url.search = digest === null ? '' : `?v=${digest}`;
   url.hash = '';
   url.pathname = url.pathname.replace(/\/index\.html$/, '/');
   return url.href;
