@@ -11,6 +11,8 @@ namespace duo {
 inline constexpr int kCountRow = 3;
 inline constexpr int kPlaceNumberRow = 11;
 inline constexpr int kCreditRow = 18;
+// The count line's length with a two-digit count, its longest.
+inline constexpr int kLongestCountLine = 41;
 
 // Leading blanks centre its words over the banner (columns 15 to 66).
 inline constexpr std::string_view kTableCredit = "          Pair the cards and clear the row";

@@ -155,18 +155,26 @@
     return (fit.top + fit.height) / DuoPicture.layout.ratio;
   }
 
+  // Upright, the table rearranged for the width (the program's), unless the whole screen is
+  // asked for; it needs the running program, which lays it out.
+  function tableUpright() {
+    return wholeButton.getAttribute('aria-pressed') !== 'true' && front.program !== null;
+  }
+
   function layoutUpright(area) {
     controls.dataset.shape = 'upright';
     var barHeight = measure(bar, area.width);
     place(bar, area.left, area.top);
     var answersTop = area.top + area.height - kUprightKey - 4;
     var digitsTop = answersTop - kUprightKey - kRowGap;
-    turn.hidden = area.width >= kNarrow || !runEnd.hidden;
+    var rearranged = tableUpright();
+    turn.hidden = area.width >= kNarrow || !runEnd.hidden || rearranged;
     var turnTall = turn.hidden ? 0 : measure(turn, area.width) + kRowGap;
     var room = digitsTop - kRowGap - turnTall - (area.top + barHeight);
     var notesTall = notesHeight(area.width, room);
+    DuoPicture.upright = rearranged;
     DuoPicture.place({ left: area.left, top: area.top + barHeight, width: area.width,
-      height: Math.min(area.width * 3 / 4, room - notesTall) });
+      height: rearranged ? room - notesTall : Math.min(area.width * 3 / 4, room - notesTall) });
     var fit = DuoPicture.layout.fit;
     var ratio = DuoPicture.layout.ratio;
     // The digits over the picture's own width, so that each stands under its place's column.
@@ -186,6 +194,8 @@
 
   function layout() {
     var area = safeArea();
+    wholeButton.hidden = !(keysShown() && area.height > area.width);
+    DuoPicture.upright = false;
     if (keysShown() && area.height > area.width) {
       layoutUpright(area);
       placeSettings();
@@ -387,6 +397,7 @@
   var settingsButton = element('settings-button');
   var sheet = element('settings');
   var keysBack = element('keys-back');
+  var wholeButton = element('whole-screen');
   var coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
   var quiet = front.arguments().indexOf('--quiet') >= 0;
 
@@ -474,6 +485,16 @@
     }
   }
 
+  // Upright, the whole 80 x 25 screen in place of the table rearranged.
+  wholeButton.addEventListener('click', function () {
+    var whole = wholeButton.getAttribute('aria-pressed') !== 'true';
+    remember('view', whole ? 'whole' : 'table');
+    showState(wholeButton, whole);
+    layout();
+    used();
+  });
+  showState(wholeButton, recall('view') === 'whole');
+
   keysButton.addEventListener('click', function () {
     var shown = !keysShown();
     remember('keys', shown ? 'shown' : 'hidden');
@@ -535,11 +556,9 @@
     front.setNote('focus', '');
   });
 
-  // The cell under a point of the picture, row and column from 1.
+  // The cell under a point of the picture, row and column from 1, in either view.
   function cellAt(event) {
-    var box = canvas.getBoundingClientRect();
-    return { row: Math.floor((event.clientY - box.top) / box.height * 25) + 1,
-      column: Math.floor((event.clientX - box.left) / box.width * 80) + 1 };
+    return DuoPicture.cellAt(event.clientX, event.clientY) || { row: 0, column: 0 };
   }
 
   // A card's place (its five rows, the row under them and its place number's row) is ten
@@ -574,6 +593,7 @@
       onRuntimeInitialized: function () {
         started = true;
         front.program = program;
+        layout();  // the upright table is the program's to lay out, before its first picture
       },
       // Served, the WebAssembly compiled while the page loaded (index.html's first script), and
       // kept for the next run. It is instantiated at once, so that the program puts its first

@@ -195,3 +195,81 @@ test('a refused deal and a program that fails to load say so on the screen at ev
       }
     });
   });
+
+// The longest run of lit pixels along a row of the screenshot inside the picture, in CSS pixels:
+// a card's face (its edges and its middle), the widest thing the table draws without a gap.
+async function widestCard(page) {
+  const png = (await page.screenshot()).toString('base64');
+  const box = await page.locator('#screen').boundingBox();
+  return page.evaluate(async ({ png, box }) => {
+    const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+    const shot = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    const copy = new OffscreenCanvas(shot.width, shot.height);
+    copy.getContext('2d').drawImage(shot, 0, 0);
+    const ratio = shot.width / window.innerWidth;
+    const left = Math.round(box.x * ratio);
+    const top = Math.round(box.y * ratio);
+    const width = Math.round(box.width * ratio);
+    const height = Math.round(box.height * ratio);
+    const data = copy.getContext('2d').getImageData(left, top, width, height).data;
+    let widest = 0;
+    for (let y = 0; y < height; ++y) {
+      let run = 0;
+      for (let x = 0; x < width; ++x) {
+        const i = (y * width + x) * 4;
+        run = data[i] + data[i + 1] + data[i + 2] > 0 ? run + 1 : 0;
+        widest = Math.max(widest, run);
+      }
+    }
+    return widest / ratio;
+  }, { png, box });
+}
+
+test('upright, the table rearranged: a card twice as wide as the whole screen draws it; ' +
+  'Whole screen shows the whole screen again, its digits under their places, and is kept',
+async () => {
+  const args = options(['build']);
+  const screen = kScreens.find((s) => s.name === 'phone upright');
+  await withBrowser(path.resolve(args.build, 'site'), async (browser, url) => {
+    const page = await open(browser, screen, `${url}?deal=7&quiet`);
+    await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey);
+    await page.keyboard.type('n');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => duoDrop.atPairQuestion());
+    const rearranged = await widestCard(page);
+    const useWhole = async () => {
+      await page.tap('#settings-button');
+      await page.tap('#whole-screen');
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+    };
+    await useWhole();
+    assert.strictEqual(await page.getAttribute('#whole-screen', 'aria-pressed'), 'true');
+    const whole = await widestCard(page);
+    assert.ok(whole > 30 && whole < 40, `a card of the whole screen is ${whole} px wide`);
+    assert.ok(rearranged >= 2 * whole, `a rearranged card is ${rearranged} px wide, against ` +
+      `${whole} px on the whole screen`);
+    // The whole screen 4:3, and each digit's key under its place's column.
+    const { picture, digits } = await page.evaluate(() => {
+      const box = (node) => node.getBoundingClientRect().toJSON();
+      return { picture: box(document.getElementById('screen')),
+        digits: [...'12345678'].map((d) => box(document.querySelector(`[data-key="${d}"]`))) };
+    });
+    assert.ok(Math.abs(picture.width / picture.height - 4 / 3) < 0.01, 'the whole screen, 4:3');
+    digits.forEach((key, i) => {
+      const middle = key.x + key.width / 2;
+      assert.ok(middle > picture.x + i * picture.width / 8 &&
+        middle < picture.x + (i + 1) * picture.width / 8, `${i + 1} under its place`);
+    });
+    // Kept for the next visit; and turned off, the table is rearranged again.
+    await page.reload();
+    await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey);
+    assert.strictEqual(await page.getAttribute('#whole-screen', 'aria-pressed'), 'true');
+    await page.keyboard.type('n');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => duoDrop.atPairQuestion());
+    await useWhole();
+    assert.ok(await widestCard(page) >= 2 * whole, 'the table rearranged again');
+    assert.deepStrictEqual(page.errors, []);
+    await page.context().close();
+  });
+});
