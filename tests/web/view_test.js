@@ -9,7 +9,19 @@
 const assert = require('node:assert');
 const path = require('path');
 const test = require('node:test');
+const fs = require('fs');
 const { withBrowser, options } = require('./browser');
+
+const kAxe = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+
+async function audit(page, where) {
+  if (!(await page.evaluate(() => 'axe' in window))) {
+    await page.addScriptTag({ content: kAxe });
+  }
+  const result = await page.evaluate(() => axe.run(document));
+  const found = result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`);
+  assert.deepStrictEqual(found, [], `axe-core ${where}`);
+}
 
 const kPhone = { isMobile: true, hasTouch: true };
 const kScreens = [
@@ -237,6 +249,7 @@ async () => {
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => duoDrop.atPairQuestion());
     const rearranged = await widestCard(page);
+    await audit(page, 'on the table rearranged');
     const useWhole = async () => {
       await page.tap('#settings-button');
       await page.tap('#whole-screen');
@@ -245,6 +258,7 @@ async () => {
     await useWhole();
     assert.strictEqual(await page.getAttribute('#whole-screen', 'aria-pressed'), 'true');
     const whole = await widestCard(page);
+    await audit(page, 'on the whole screen upright');
     assert.ok(whole > 30 && whole < 40, `a card of the whole screen is ${whole} px wide`);
     assert.ok(rearranged >= 2 * whole, `a rearranged card is ${rearranged} px wide, against ` +
       `${whole} px on the whole screen`);
