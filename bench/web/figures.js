@@ -1,8 +1,9 @@
 // The web page's benchmark figures, one tab-separated row each for bench/run: load time to the
 // title screen (on a desktop and on a phone), time from a key event to the changed canvas and to
 // the painted frame, and the work of the main thread and of all of Chromium while idle at a
-// prompt, in headless Chromium, each against a plain page doing the least the same in
-// the same run; and the size of the files.
+// prompt, in headless Chromium, each against a plain page doing the least the same in the same
+// run; a repeat visit over a slow network against one offline; the program's memory on the
+// largest screen against a laptop's; and the size of the files.
 //
 //   node bench/web/figures.js --build BUILD     (BUILD/site as tools/build-web makes it)
 'use strict';
@@ -201,6 +202,45 @@ async function firstVisit(browser, served, site) {
   return { sent, once };
 }
 
+// Milliseconds from the start of navigation to the title screen on a repeat visit, the service
+// worker in control: over a network that answers each request after `delay` ms, or offline.
+async function repeatVisit(browser, served, delay) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(served.url);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null &&
+    window.duoDrop && duoDrop.state.waitingForKey, null, { timeout: 30000 });
+  if (delay === null) {
+    await context.setOffline(true);
+  } else {
+    served.network.delay = delay;
+  }
+  const times = [];
+  for (let i = 0; i < 5; ++i) {
+    await page.reload();
+    await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey, null,
+      { timeout: 30000 });
+    times.push(await page.evaluate(() => duoDrop.state.lastPresentAt));
+  }
+  served.network.delay = 0;
+  await context.close();
+  return median(times);
+}
+
+// The WebAssembly's memory in MB at the title screen, on a screen of `width` x `height` CSS
+// pixels at pixel ratio `ratio`.
+async function programMemory(browser, url, width, height, ratio) {
+  const context = await browser.newContext({ viewport: { width, height },
+    deviceScaleFactor: ratio });
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey &&
+    duoDrop.program, null, { timeout: 30000 });
+  const bytes = await page.evaluate(() => duoDrop.program.HEAPU8.length);
+  await context.close();
+  return bytes / (1 << 20);
+}
+
 function gzipSize(file) {
   return execFileSync('gzip', ['-9c', file], { maxBuffer: 1 << 26 }).length;
 }
@@ -232,6 +272,12 @@ async function main() {
           'slower', loads.game, loads.plain, 'ms', goal);
       }
     }
+    row('Web page: repeat visit to title over a network of 1.5 s a response vs offline',
+      await repeatVisit(browser, page, 1500), await repeatVisit(browser, page, null), 'ms',
+      'at most 3 (or within 600 ms)');
+    row('Web page: WebAssembly memory at 7680 x 4320, ratio 2, vs at 1366 x 768',
+      await programMemory(browser, page.url, 7680, 4320, 2),
+      await programMemory(browser, page.url, 1366, 768, 1), 'MB', 'at most 2');
     const visit = await firstVisit(browser, page, site);
     row('Web page: bytes sent on a first visit vs the files it needs, each once', visit.sent,
       visit.once, 'B', '1 (each file once)');

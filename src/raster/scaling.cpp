@@ -13,6 +13,7 @@ constexpr std::uint32_t kOpaque = 0xFF000000U;
 // The colour of device pixel (x, y): the picture pixels under it weighed by the area they cover.
 std::uint32_t Blend(std::span<const std::uint8_t> rgba, const AxisScale& columns,
                     const AxisScale& rows, int x, int y, const int (&shifts)[kChannels]) {
+  // `rgba` starts at the part scaled; its rows are the whole picture's.
   const std::span<const int> across = columns.Weights(x);
   const std::span<const int> down = rows.Weights(y);
   std::uint64_t sums[kChannels] = {0, 0, 0};
@@ -71,9 +72,10 @@ void AxisScale::Reach(int first, int end, int* targetFirst, int* targetEnd) cons
   *targetEnd = std::min(*targetEnd, target_);
 }
 
-ScaledPicture::ScaledPicture(int width, int height, PixelOrder order)
-    : columns_(kImageWidth, width),
-      rows_(kImageHeight, height),
+ScaledPicture::ScaledPicture(int width, int height, PixelOrder order, const PixelRect& source)
+    : source_(source),
+      columns_(source.width, width),
+      rows_(source.height, height),
       shifts_{order == PixelOrder::kArgbWords ? 16 : 0, 8,
               order == PixelOrder::kArgbWords ? 0 : 16},
       pixels_(new std::uint32_t[static_cast<std::size_t>(Width()) *
@@ -144,15 +146,23 @@ bool ScaledPicture::UpdatePairs(std::span<const std::uint8_t> rgba, const PixelR
   return true;
 }
 
-PixelRect ScaledPicture::Update(std::span<const std::uint8_t> rgba, const PixelRect& changed) {
-  if (changed.Empty() || Width() == 0 || Height() == 0) {
+PixelRect ScaledPicture::Update(std::span<const std::uint8_t> whole, const PixelRect& changed) {
+  // The change within the part scaled, counted from its corner.
+  const int left = std::max(changed.x, source_.x) - source_.x;
+  const int top = std::max(changed.y, source_.y) - source_.y;
+  const int end = std::min(changed.x + changed.width, source_.x + source_.width) - source_.x;
+  const int foot = std::min(changed.y + changed.height, source_.y + source_.height) - source_.y;
+  if (changed.Empty() || end <= left || foot <= top || Width() == 0 || Height() == 0) {
     return {};
   }
+  const std::span<const std::uint8_t> rgba = whole.subspan(
+      (static_cast<std::size_t>(source_.y) * kImageWidth + static_cast<std::size_t>(source_.x)) *
+      4);
   PixelRect done;
   int right = 0;
   int bottom = 0;
-  columns_.Reach(changed.x, changed.x + changed.width, &done.x, &right);
-  rows_.Reach(changed.y, changed.y + changed.height, &done.y, &bottom);
+  columns_.Reach(left, end, &done.x, &right);
+  rows_.Reach(top, foot, &done.y, &bottom);
   done.width = right - done.x;
   done.height = bottom - done.y;
   if (UpdatePairs(rgba, done)) {

@@ -13,6 +13,8 @@
 #include <span>
 #include <vector>
 
+#include "raster/raster.h"
+
 namespace duo::raster {
 
 // A rectangle of pixels: [x, x + width) x [y, y + height).
@@ -62,7 +64,9 @@ enum class PixelOrder { kArgbWords, kRgbaBytes };
 // page's start).
 class ScaledPicture {
  public:
-  ScaledPicture(int width, int height, PixelOrder order = PixelOrder::kArgbWords);
+  // Scales the part `source` of the picture (the whole of it by default).
+  ScaledPicture(int width, int height, PixelOrder order = PixelOrder::kArgbWords,
+                const PixelRect& source = {0, 0, kImageWidth, kImageHeight});
   int Width() const { return columns_.Target(); }
   int Height() const { return rows_.Target(); }
   // Scales again what the picture pixels in `changed` reach; returns the device pixels redone.
@@ -74,6 +78,7 @@ class ScaledPicture {
  private:
   bool UpdatePairs(std::span<const std::uint8_t> rgba, const PixelRect& done);
 
+  PixelRect source_;
   AxisScale columns_;
   AxisScale rows_;
   int shifts_[3];  // of red, green and blue in a pixel's word

@@ -9,8 +9,6 @@ namespace {
 constexpr int kPlaces = 8;
 constexpr std::string_view kCountBefore = "There are";
 constexpr std::string_view kCountAfter = "cards remaining in the deck.";
-// The line with a two-digit count; a shorter one must not leave the old full stop behind.
-constexpr int kLongestCountLine = 41;
 
 }  // namespace
 
@@ -37,6 +35,7 @@ void ShowRemainingCards(Console& console, float remaining) {
   console.PrintText(kCountAfter, EndLine::Yes);
   const auto length =
       static_cast<int>(kCountBefore.size() + FormatNumber(remaining).size() + kCountAfter.size());
+  // A shorter line than the longest must not leave the old full stop behind.
   if (length < kLongestCountLine) {
     console.MoveCursor(kCountRow, length + 1);
     console.SetColour(0, 0);

@@ -11,6 +11,8 @@ namespace duo {
 inline constexpr int kCountRow = 3;
 inline constexpr int kPlaceNumberRow = 11;
 inline constexpr int kCreditRow = 18;
+// The count line's length with a two-digit count, its longest.
+inline constexpr int kLongestCountLine = 41;
 
 // Column of a place's number (1 to 8) on its row: the digit, after the number's sign blank.
 constexpr int PlaceNumberColumn(int place) {

@@ -29,14 +29,17 @@ PLACEHOLDER = "<!-- the page's scripts -->"
 EARLY = "<!-- the program's early start -->"
 # Served, the WebAssembly is fetched and compiled while the page is parsed (page.js instantiates
 # it), and its scripts fetched from the start; from disk, where nothing can be fetched, the page in
-# one file plays. @WASM@ and @SCRIPT@ are the two files' addresses.
-EARLY_START = """<link rel="preload" href="@WASM@" as="fetch" type="application/wasm" crossorigin>
+# one file plays. @WASM@ and @SCRIPT@ are the two files' addresses. The WebAssembly's preload and
+# fetch are of the same origin without CORS (a response the page may read all the same), so that
+# the preload is not refused from disk, with an error in the console, before the page hands over.
+EARLY_START = """<link rel="preload" href="@WASM@" as="fetch" type="application/wasm">
 <link rel="preload" href="@SCRIPT@" as="script">
 <script>
 if (location.protocol === 'file:') {
   location.replace('duo-drop.html' + location.search + location.hash);
 } else if (window.WebAssembly && WebAssembly.compileStreaming) {
-  var DuoWasm = WebAssembly.compileStreaming(fetch('@WASM@')).catch(function () {
+  var kept = { mode: 'no-cors', credentials: 'include' };
+  var DuoWasm = WebAssembly.compileStreaming(fetch('@WASM@', kept)).catch(function () {
     return fetch('@WASM@').then(function (response) {
       return response.arrayBuffer();
     }).then(WebAssembly.compile);

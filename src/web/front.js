@@ -40,13 +40,17 @@ var DuoFront = (function () {
   var keyWaiter = null;
   var lineTaken = 0;  // the length of the line being typed, after the keys given to the game
   var overflowRung = false;  // the bell has said that keys were dropped, since the queue was empty
+  // A refusal's beeps are playing: from its bell until the game asks again. Taps made then were
+  // made blind (the question has not come back) and are dropped; typed keys are kept.
+  var refusing = false;
+  var ringingOverflow = false;
   // The title: the game's own (with the deal number), then the page's notes, by kind.
   var titles = { base: 'DUO-DROP', notes: { focus: '', sound: '' } };
 
   function freshState() {
     return { keysTaken: 0, waitingForKey: false, presents: 0, lastPresentAt: 0,
       pumpRunning: false, ended: false, status: null,
-      dealLines: [], keysDropped: 0 };
+      dealLines: [], keysDropped: 0, tapsDropped: 0 };
   }
   front.state = freshState();
 
@@ -158,7 +162,13 @@ var DuoFront = (function () {
   };
 
   front.bell = function () {
+    refusing = refusing || !ringingOverflow;
     tell('bell', null);
+  };
+
+  // Whether a tap now would be dropped: a refusal's beeps are playing.
+  front.refusing = function () {
+    return refusing;
   };
 
   front.setTitle = function (text) {
@@ -203,18 +213,25 @@ var DuoFront = (function () {
     return code;
   }
 
-  // Queues a key; `text` for a key of text typed at once (a paste), which the line's limit bounds.
-  front.queueKey = function (code, text) {
+  // Queues a key; `text` for a key of text typed at once (a paste), which the line's limit bounds;
+  // `tapped` for one tapped on the screen (an on-screen key, a card).
+  front.queueKey = function (code, text, tapped) {
     if (front.state.ended) {
       tell('keyAtEnd', code);
       return;
     }
     front.startSound();
+    if (tapped && refusing) {
+      front.state.tapsDropped += 1;
+      return;
+    }
     if (keys.length >= kTypeAhead && !text) {
       front.state.keysDropped += 1;
       if (!overflowRung && front.program) {
         overflowRung = true;
+        ringingOverflow = true;
         front.program._duo_web_type_ahead_full();
+        ringingOverflow = false;
       }
       return;
     }
@@ -234,6 +251,7 @@ var DuoFront = (function () {
   };
 
   front.nextKey = function (wakeUp) {
+    refusing = false;
     if (!keys.length) {
       overflowRung = false;
     }
@@ -257,9 +275,14 @@ var DuoFront = (function () {
     if (place <= 0) {
       return false;
     }
-    front.queueKey(front.codeOfCharacter(String(place)));
-    front.queueKey(kEnterKey);
+    front.queueKey(front.codeOfCharacter(String(place)), false, true);
+    front.queueKey(kEnterKey, false, true);
     return true;
+  };
+
+  // Whether the pair question waits (the program knows it from its own events).
+  front.atPairQuestion = function () {
+    return !!(front.program && !front.state.ended && front.program._duo_web_at_pair_question());
   };
 
   // ---- Speaker
@@ -432,6 +455,7 @@ var DuoFront = (function () {
     keyWaiter = null;
     lineTaken = 0;
     overflowRung = false;
+    refusing = false;
     front.program = null;
     sourceAtEnd = null;
     screen = { rows: [], changed: [], cursor: null };

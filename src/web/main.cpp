@@ -51,10 +51,15 @@ extern "C" int duo_web_tap(int row, int column) {
   return gTaps->Tap(row, column).value_or(0);
 }
 
+extern "C" int duo_web_at_pair_question() {
+  return gTaps != nullptr && gTaps->AtPairQuestion() ? 1 : 0;
+}
+
 int main() {
   const duo::Options options = duo::web::PageOptions();
   duo::web::WebClock clock;
-  duo::web::WebDisplay display(options.colour);
+  // Outlives the run: a page resized after the end scales the last picture again.
+  static duo::web::WebDisplay display(options.colour);
   duo::web::WebKeyboard keyboard;
   // The live region's words, from what the game does, takes and rings.
   duo::narrator::Narrator narrator(
@@ -86,8 +91,9 @@ int main() {
   // stands, as before the program returns.
   const int status =
       duo::RunSession(ports, options, log, &recorder, [&](duo::Console& console, int status) {
-        // The screen the program leaves, cleared, stays on the page.
+        // The finished table stays on the page under the end's notes, not the cleared screen.
         console.Flush();
+        display.ShowLastPicture();
         const std::string lines = PageDealLines(log);
         duo::web::ShowRecordStatistics();
         const std::string share = log.empty() ? "" : duo::DayShareLine(log.front()).value_or("");

@@ -35,6 +35,8 @@ void duo_web_read_table();
 // The place a tap at `row`, `column` of the screen (from 1) claims, or 0 for none (exported to
 // the page, which then types the place's number and ENTER; web/tap.h).
 int duo_web_tap(int row, int column);
+// 1 while the pair question waits for its answer, else 0 (exported to the page).
+int duo_web_at_pair_question();
 // Sets the page title to `length` bytes of UTF-8 at `text`.
 void duo_web_title(const char* text, int length);
 

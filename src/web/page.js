@@ -49,8 +49,11 @@
   var kRowGap = 6;
   var kNarrow = 600;      // narrower than this upright, the picture is larger turned
 
+  // The height of `node`'s whole content at `width`: a bound set by an earlier layout is lifted
+  // first, or the notes would measure as tall as they were allowed to be.
   function measure(node, width) {
     node.style.width = width + 'px';
+    node.style.maxHeight = 'none';
     return node.offsetHeight;
   }
 
@@ -78,10 +81,32 @@
     return keysButton.getAttribute('aria-pressed') === 'true';
   }
 
+  // The room the notes take under the picture: none at the end of a run, whose notes stand
+  // over the finished table instead (placeOver).
   function notesHeight(width, height) {
     var shown = !message.hidden || !runEnd.hidden;
     notes.hidden = !shown;
-    return shown ? Math.min(measure(notes, width), Math.floor(height * kMostNotes)) : 0;
+    notes.classList.toggle('over', !runEnd.hidden);
+    if (!shown || !runEnd.hidden) {
+      return 0;
+    }
+    return Math.min(measure(notes, width), Math.floor(height * kMostNotes));
+  }
+
+  // The end of a run over the finished table, inside `room` (CSS pixels): whole where it fits,
+  // as wide as reads well; held upright on a touch screen, at the bottom of the room, so that
+  // Play again is under the thumb; otherwise in the middle.
+  var kWidestOver = 560;
+  var kOverMargin = 8;
+
+  function placeOver(room) {
+    var width = Math.max(0, Math.min(kWidestOver, room.width - 2 * kOverMargin));
+    var tall = Math.min(measure(notes, width), Math.max(0, room.height - 2 * kOverMargin));
+    var low = coarse && room.height > room.width;
+    var top = low ? room.top + room.height - kOverMargin - tall :
+      room.top + (room.height - tall) / 2;
+    place(notes, room.left + (room.width - width) / 2, top, width);
+    notes.style.maxHeight = tall + 'px';
   }
 
   // The narrowest column beside the picture that holds the bar and the keys in the height.
@@ -130,18 +155,26 @@
     return (fit.top + fit.height) / DuoPicture.layout.ratio;
   }
 
+  // Upright, the table rearranged for the width (the program's), unless the whole screen is
+  // asked for; it needs the running program, which lays it out.
+  function tableUpright() {
+    return wholeButton.getAttribute('aria-pressed') !== 'true' && front.program !== null;
+  }
+
   function layoutUpright(area) {
     controls.dataset.shape = 'upright';
     var barHeight = measure(bar, area.width);
     place(bar, area.left, area.top);
     var answersTop = area.top + area.height - kUprightKey - 4;
     var digitsTop = answersTop - kUprightKey - kRowGap;
-    turn.hidden = area.width >= kNarrow || !runEnd.hidden;
+    var rearranged = tableUpright();
+    turn.hidden = area.width >= kNarrow || !runEnd.hidden || rearranged;
     var turnTall = turn.hidden ? 0 : measure(turn, area.width) + kRowGap;
     var room = digitsTop - kRowGap - turnTall - (area.top + barHeight);
     var notesTall = notesHeight(area.width, room);
+    DuoPicture.upright = rearranged;
     DuoPicture.place({ left: area.left, top: area.top + barHeight, width: area.width,
-      height: Math.min(area.width * 3 / 4, room - notesTall) });
+      height: rearranged ? room - notesTall : Math.min(area.width * 3 / 4, room - notesTall) });
     var fit = DuoPicture.layout.fit;
     var ratio = DuoPicture.layout.ratio;
     // The digits over the picture's own width, so that each stands under its place's column.
@@ -149,12 +182,20 @@
     place(digits, fit.left / ratio, digitsTop, fit.width / ratio);
     place(element('answers'), area.left + 4, answersTop, area.width - 8);
     place(turn, area.left, digitsTop - turnTall, area.width);
+    if (!runEnd.hidden) {
+      // The digits are out of the way at the end: the notes may reach down to the answers.
+      placeOver({ left: area.left, top: area.top + barHeight, width: area.width,
+        height: answersTop - kRowGap - (area.top + barHeight) });
+      return;
+    }
     place(notes, area.left, pictureBottom(), area.width);
     notes.style.maxHeight = Math.max(0, digitsTop - turnTall - kRowGap - pictureBottom()) + 'px';
   }
 
   function layout() {
     var area = safeArea();
+    wholeButton.hidden = !(keysShown() && area.height > area.width);
+    DuoPicture.upright = false;
     if (keysShown() && area.height > area.width) {
       layoutUpright(area);
       placeSettings();
@@ -175,9 +216,13 @@
     place(bar, area.left + chosen.bar.left, area.top + chosen.bar.top);
     place(controls, area.left + chosen.controls.left, area.top + chosen.controls.top);
     DuoPicture.place(offset(chosen.picture, area));
-    // The notes right under the picture, which sits in the middle of its room.
-    place(notes, area.left, pictureBottom(), chosen.notesWidth);
-    notes.style.maxHeight = Math.max(0, area.top + chosen.notesBottom - pictureBottom()) + 'px';
+    if (!runEnd.hidden) {
+      placeOver(offset(chosen.picture, area));
+    } else {
+      // The notes right under the picture, which sits in the middle of its room.
+      place(notes, area.left, pictureBottom(), chosen.notesWidth);
+      notes.style.maxHeight = Math.max(0, area.top + chosen.notesBottom - pictureBottom()) + 'px';
+    }
     placeSettings();
   }
 
@@ -248,8 +293,12 @@
       return block.appendChild(node);
     };
     var statistics = DuoRecord.statistics;
+    var refused = DuoRecord.refused;
     if (statistics) {
-      statistics.text.split('\n').filter(Boolean).forEach(function (line) {
+      statistics.text.split('\n').filter(function (line) {
+        // A record that took nothing in would deny the games just played.
+        return line && !(refused && line === 'no games played yet');
+      }).forEach(function (line) {
         var lost = /^(winnable deals lost: \d+ \(the last: )([\d, ]+)\)$/.exec(line);
         var row = add('div', lost ? lost[1] : line);
         if (lost) {
@@ -263,9 +312,11 @@
         add('p', statistics.skipped + '.');
       }
     }
-    if (DuoRecord.refused) {
-      add('p', 'No record of these games was kept: the browser\'s storage refused it (' +
-        DuoRecord.refused + ').');
+    if (refused) {
+      var played = DuoRecord.playedHere;
+      add('p', 'This visit has played ' + played + (played === 1 ? ' game' : ' games') +
+        ', and no record of ' + (played === 1 ? 'it' : 'them') + ' was kept: the browser\'s ' +
+        'storage refused it (' + refused + ').');
     }
   }
 
@@ -346,6 +397,7 @@
   var settingsButton = element('settings-button');
   var sheet = element('settings');
   var keysBack = element('keys-back');
+  var wholeButton = element('whole-screen');
   var coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
   var quiet = front.arguments().indexOf('--quiet') >= 0;
 
@@ -375,12 +427,15 @@
       takeFocus();
     }
   });
+  // Escape closing the settings is theirs alone: the game never sees it (the listener comes first).
   window.addEventListener('keydown', function (event) {
     if (event.key === 'Escape' && !sheet.hidden) {
+      event.preventDefault();
+      event.stopImmediatePropagation();
       openSettings(false);
       takeFocus();
     }
-  });
+  }, true);
   window.addEventListener('pointerdown', function (event) {
     if (!sheet.hidden && !sheet.contains(event.target) && event.target !== settingsButton) {
       openSettings(false);
@@ -431,6 +486,16 @@
       layout();
     }
   }
+
+  // Upright, the whole 80 x 25 screen in place of the table rearranged.
+  wholeButton.addEventListener('click', function () {
+    var whole = wholeButton.getAttribute('aria-pressed') !== 'true';
+    remember('view', whole ? 'whole' : 'table');
+    showState(wholeButton, whole);
+    layout();
+    used();
+  });
+  showState(wholeButton, recall('view') === 'whole');
 
   keysButton.addEventListener('click', function () {
     var shown = !keysShown();
@@ -493,11 +558,9 @@
     front.setNote('focus', '');
   });
 
-  // The cell under a point of the picture, row and column from 1.
+  // The cell under a point of the picture, row and column from 1, in either view.
   function cellAt(event) {
-    var box = canvas.getBoundingClientRect();
-    return { row: Math.floor((event.clientY - box.top) / box.height * 25) + 1,
-      column: Math.floor((event.clientX - box.left) / box.width * 80) + 1 };
+    return DuoPicture.cellAt(event.clientX, event.clientY) || { row: 0, column: 0 };
   }
 
   // A tap on a card at the pair question claims it; the program decides (front.tap).
@@ -526,6 +589,7 @@
       onRuntimeInitialized: function () {
         started = true;
         front.program = program;
+        layout();  // the upright table is the program's to lay out, before its first picture
       },
       // Served, the WebAssembly compiled while the page loaded (index.html's first script), and
       // kept for the next run. It is instantiated at once, so that the program puts its first

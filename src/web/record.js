@@ -13,6 +13,7 @@ var DuoRecord = (function () {
     left: '',          // the line appended as the page went, taken back should it come back
     read: '',          // the text read last, for the program to copy
     statistics: null,  // { text, skipped } for the end of the run, when the record was read
+    playedHere: 0,     // the games ended since the page was opened, kept or not
   };
 
   function refused(error) {
@@ -44,6 +45,7 @@ var DuoRecord = (function () {
   // The game's end appends its own line: the unfinished one goes.
   record.gameEnded = function (line) {
     record.unfinished = '';
+    record.playedHere += 1;
     record.append(line);
   };
 

@@ -79,8 +79,6 @@ var DuoRunEnd = (function () {
     figure.setAttribute('role', 'img');
     figure.setAttribute('aria-label', end.chart.words);
     var bars = document.createElement('pre');
-    bars.style.margin = '4px 0';
-    bars.style.lineHeight = '1.2';
     bars.textContent = end.chart.text.replace(/\n$/, '');
     figure.appendChild(bars);
     return figure;
@@ -93,9 +91,7 @@ var DuoRunEnd = (function () {
       box.appendChild(chart());
     }
     var row = document.createElement('p');
-    row.style.display = 'flex';
-    row.style.flexWrap = 'wrap';
-    row.style.gap = '8px';
+    row.className = 'actions';
     row.appendChild(button('Today\'s deal', 'todays-deal', function () {
       front.playAgain(true);
     }));

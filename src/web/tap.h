@@ -26,6 +26,8 @@ class TapRule {
   std::optional<int> Tap(int row, int column);
   // A picture is shown now.
   void Shown();
+  // Whether the pair question waits for its answer (where a tap may claim).
+  bool AtPairQuestion() const { return narrator_.Waiting() == Question::PairClaim; }
 
  private:
   const narrator::Narrator& narrator_;

@@ -116,11 +116,11 @@ var DuoTyping = (function () {
 
   function pressKey(name) {
     if (name === 'Enter') {
-      front.queueKey(front.kEnterKey);
+      front.queueKey(front.kEnterKey, false, true);
     } else if (name === 'Backspace') {
-      front.queueKey(front.kBackspaceKey);
+      front.queueKey(front.kBackspaceKey, false, true);
     } else {
-      front.queueKey(front.codeOfCharacter(name));
+      front.queueKey(front.codeOfCharacter(name), false, true);
     }
   }
 

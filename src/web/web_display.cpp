@@ -67,6 +67,11 @@ std::vector<raster::PixelRect> ChangedRuns(const Screen& a, const Screen& b) {
   return runs;
 }
 
+bool Blank(const Screen& screen) {
+  return std::all_of(screen.cells.begin(), screen.cells.end(),
+                     [](const Cell& cell) { return cell.code == ' ' || cell.code == 0; });
+}
+
 constexpr std::uint8_t kBlack = 0;
 constexpr std::uint8_t kGrey = 7;
 
@@ -86,10 +91,14 @@ Screen WithoutColour(Screen screen) {
 
 // The display on the page, for the page's calls (a new canvas size, its tests' reads).
 WebDisplay* pageDisplay = nullptr;
+// The view the page asked for, which may come before the display.
+bool pageUpright = false;
+
+constexpr std::uint32_t kOpaqueBlack = 0xFF000000U;
 
 }  // namespace
 
-WebDisplay::WebDisplay(bool colour) : colour_(colour) {
+WebDisplay::WebDisplay(bool colour) : colour_(colour), upright_(pageUpright) {
   pageDisplay = this;
 }
 
@@ -101,16 +110,158 @@ void WebDisplay::Resize(int width, int height) {
   if (scaled_ && scaled_->Width() == width && scaled_->Height() == height) {
     return;
   }
-  scaled_.emplace(width, height, raster::PixelOrder::kRgbaBytes);
+  Size(width, height);
   if (drawn_) {
     Present({0, 0, raster::kImageWidth, raster::kImageHeight});
   }
 }
 
+void WebDisplay::SetUpright(bool upright) {
+  if (upright == upright_) {
+    return;
+  }
+  upright_ = upright;
+  if (scaled_) {
+    Size(scaled_->Width(), scaled_->Height());
+  }
+  if (drawn_) {
+    Present({0, 0, raster::kImageWidth, raster::kImageHeight});
+  }
+}
+
+void WebDisplay::Size(int width, int height) {
+  scaled_.emplace(width, height, raster::PixelOrder::kRgbaBytes);
+  if (upright_) {
+    LayOutUpright();
+  }
+}
+
+void WebDisplay::LayOutUpright() {
+  const int width = scaled_->Width();
+  const int height = scaled_->Height();
+  uprightTable_ = ShowsTable(shown_);
+  bands_.clear();
+  bandSources_.clear();
+  bandTops_.clear();
+  if (uprightTable_) {
+    const UprightPlaces places = PlaceUpright(width);
+    for (std::size_t band = 0; band < kUprightBands; ++band) {
+      bandSources_.push_back(UprightBands()[band]);
+      bandTops_.push_back(places.top[band]);
+      bands_.emplace_back(width, places.height[band], raster::PixelOrder::kRgbaBytes,
+                          UprightBands()[band]);
+    }
+  } else {
+    // Any other screen whole, at the top.
+    bandSources_.push_back({0, 0, raster::kImageWidth, raster::kImageHeight});
+    bandTops_.push_back(0);
+    bands_.emplace_back(width, width * raster::kImageHeight / raster::kImageWidth,
+                        raster::PixelOrder::kRgbaBytes, bandSources_.back());
+  }
+  composed_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                   kOpaqueBlack);
+  uprightCanvas_.Draw(uprightTable_ ? ArrangeUpright(shown_) : shown_, false);
+  for (std::size_t band = 0; band < bands_.size(); ++band) {
+    bands_[band].Update(uprightCanvas_.Pixels(), bandSources_[band]);
+  }
+  // The whole picture anew: what stood between the bands of the last layout goes too.
+  for (std::size_t band = 0; band < bands_.size(); ++band) {
+    const std::span<const std::uint32_t> pixels = bands_[band].Pixels();
+    const int rows = std::min(bands_[band].Height(), height - bandTops_[band]);
+    if (rows > 0) {
+      std::copy(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(rows) * width,
+                composed_.begin() + static_cast<std::ptrdiff_t>(bandTops_[band]) * width);
+    }
+  }
+  duo_web_present(reinterpret_cast<const std::uint8_t*>(composed_.data()), width, height, 0, 0,
+                  width, height);
+}
+
+void WebDisplay::PresentUpright(const raster::PixelRect& changed) {
+  const int width = scaled_->Width();
+  const int height = scaled_->Height();
+  for (std::size_t band = 0; band < bands_.size(); ++band) {
+    const raster::PixelRect done = bands_[band].Update(uprightCanvas_.Pixels(), changed);
+    const int top = bandTops_[band] + done.y;
+    const int rows = std::min(done.height, height - top);
+    if (done.Empty() || rows <= 0) {
+      continue;
+    }
+    const std::span<const std::uint32_t> pixels = bands_[band].Pixels();
+    for (int row = 0; row < rows; ++row) {
+      const auto from = pixels.begin() + static_cast<std::ptrdiff_t>(done.y + row) * width + done.x;
+      std::copy(from, from + done.width,
+                composed_.begin() + static_cast<std::ptrdiff_t>(top + row) * width + done.x);
+    }
+    duo_web_present(reinterpret_cast<const std::uint8_t*>(composed_.data()), width, height, done.x,
+                    top, done.width, rows);
+  }
+}
+
+int WebDisplay::BandAt(int y) const {
+  for (std::size_t band = 0; band < bands_.size(); ++band) {
+    if (y >= bandTops_[band] && y < bandTops_[band] + bands_[band].Height()) {
+      return static_cast<int>(band);
+    }
+  }
+  return -1;
+}
+
+raster::CellPlace WebDisplay::CellAt(int x, int y) const {
+  if (!scaled_ || x < 0 || y < 0 || x >= scaled_->Width() || y >= scaled_->Height()) {
+    return {0, 0};
+  }
+  if (!upright_) {
+    return {y * kScreenRows / scaled_->Height() + 1, x * kScreenColumns / scaled_->Width() + 1};
+  }
+  const int band = BandAt(y);
+  if (band < 0) {
+    return {0, 0};
+  }
+  const auto at = static_cast<std::size_t>(band);
+  const raster::PixelRect& source = bandSources_[at];
+  const int sourceX = source.x + x * source.width / bands_[at].Width();
+  const int sourceY = source.y + (y - bandTops_[at]) * source.height / bands_[at].Height();
+  const raster::CellPlace grid{sourceY / raster::kCellHeight + 1, sourceX / raster::kCellWidth + 1};
+  return uprightTable_ ? ScreenCellOfGrid(grid.row, grid.column) : grid;
+}
+
+raster::PixelRect WebDisplay::CellBox(int row, int column) const {
+  if (!upright_ || !scaled_) {
+    return {};
+  }
+  const raster::CellPlace grid =
+      uprightTable_ ? GridCellOfScreen(row, column) : raster::CellPlace{row, column};
+  const int x = (grid.column - 1) * raster::kCellWidth;
+  const int y = (grid.row - 1) * raster::kCellHeight;
+  for (std::size_t band = 0; band < bands_.size() && grid.row != 0; ++band) {
+    const raster::PixelRect& source = bandSources_[band];
+    if (x >= source.x && x < source.x + source.width && y >= source.y &&
+        y < source.y + source.height) {
+      const int across = bands_[band].Width();
+      const int down = bands_[band].Height();
+      const int left = (x - source.x) * across / source.width;
+      const int top = (y - source.y) * down / source.height;
+      return {left, bandTops_[band] + top,
+              (x - source.x + raster::kCellWidth) * across / source.width - left,
+              (y - source.y + raster::kCellHeight) * down / source.height - top};
+    }
+  }
+  return {};
+}
+
 void WebDisplay::Present(const raster::PixelRect& changed) {
   if (!scaled_) {
-    scaled_.emplace(duo_web_canvas_width(), duo_web_canvas_height(),
-                    raster::PixelOrder::kRgbaBytes);
+    Size(duo_web_canvas_width(), duo_web_canvas_height());
+  }
+  if (upright_) {
+    // The grid draws the screen again whole when the table comes or goes.
+    if (ShowsTable(shown_) != uprightTable_) {
+      LayOutUpright();
+    } else if (changed == raster::PixelRect{0, 0, raster::kImageWidth, raster::kImageHeight}) {
+      PresentUpright(changed);
+    }
+    return;
   }
   const raster::PixelRect done = scaled_->Update(canvas_.Pixels(), changed);
   if (!done.Empty()) {
@@ -120,8 +271,15 @@ void WebDisplay::Present(const raster::PixelRect& changed) {
 }
 
 void WebDisplay::Show(const Screen& screen) {
+  Put(colour_ ? screen : WithoutColour(screen));
+  if (!Blank(shown_)) {
+    lastPicture_ = shown_;
+  }
+}
+
+void WebDisplay::Put(const Screen& screen) {
   const Screen before = shown_;
-  shown_ = colour_ ? screen : WithoutColour(screen);
+  shown_ = screen;
   for (int row = 1; row <= kScreenRows; ++row) {
     if (!drawn_ || !SameRow(before, shown_, row)) {
       SendRow(row);
@@ -131,6 +289,15 @@ void WebDisplay::Show(const Screen& screen) {
   const raster::CellPlace cursor = raster::CursorCell(shown_);
   duo_web_screen_shown(shown_.cursorVisible ? 1 : 0, cursor.row, cursor.column,
                        static_cast<int>(raster::PaletteRgb(shown_.cursorForeground & 15)));
+}
+
+void WebDisplay::ShowLastPicture() {
+  if (!lastPicture_) {
+    return;
+  }
+  Screen last = *lastPicture_;
+  last.cursorVisible = false;
+  Put(last);
 }
 
 void WebDisplay::Bell() {
@@ -147,6 +314,21 @@ void WebDisplay::Draw(const Screen& before) {
   // too is put only where it differs from that.
   canvas_.Draw(shown_, false);
   drawn_ = true;
+  if (upright_) {
+    if (!scaled_) {
+      Size(duo_web_canvas_width(), duo_web_canvas_height());
+    }
+    if (ShowsTable(shown_) != uprightTable_) {
+      LayOutUpright();
+      return;
+    }
+    const raster::Canvas::Rows rows =
+        uprightCanvas_.Draw(uprightTable_ ? ArrangeUpright(shown_) : shown_, false);
+    if (!rows.Empty()) {
+      PresentUpright({rows.left, rows.first, rows.right - rows.left, rows.end - rows.first});
+    }
+    return;
+  }
   for (const raster::PixelRect& run : ChangedRuns(before, shown_)) {
     Present(run);
   }
@@ -172,4 +354,42 @@ extern "C" EMSCRIPTEN_KEEPALIVE void duo_web_resize_picture(int width, int heigh
 
 extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* duo_web_picture_source() {
   return duo::web::pageDisplay != nullptr ? duo::web::pageDisplay->Source() : nullptr;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void duo_web_set_upright(int upright) {
+  duo::web::pageUpright = upright != 0;
+  if (duo::web::pageDisplay != nullptr) {
+    duo::web::pageDisplay->SetUpright(upright != 0);
+  }
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int duo_web_upright_height(int width) {
+  return duo::web::PlaceUpright(width).total;
+}
+
+// Row * 256 + column of the screen cell under canvas pixel (x, y); 0 for none.
+extern "C" EMSCRIPTEN_KEEPALIVE int duo_web_screen_cell_at(int x, int y) {
+  if (duo::web::pageDisplay == nullptr) {
+    return 0;
+  }
+  const duo::raster::CellPlace cell = duo::web::pageDisplay->CellAt(x, y);
+  return cell.row == 0 ? 0 : cell.row * 256 + cell.column;
+}
+
+// The canvas pixels (x, y, width, height) showing screen cell (row, column) in the upright view,
+// or null.
+extern "C" EMSCRIPTEN_KEEPALIVE const int* duo_web_cell_box(int row, int column) {
+  static int box[4];
+  if (duo::web::pageDisplay == nullptr) {
+    return nullptr;
+  }
+  const duo::raster::PixelRect rect = duo::web::pageDisplay->CellBox(row, column);
+  if (rect.Empty()) {
+    return nullptr;
+  }
+  box[0] = rect.x;
+  box[1] = rect.y;
+  box[2] = rect.width;
+  box[3] = rect.height;
+  return box;
 }

@@ -28,9 +28,12 @@ const kTypes = {
 };
 
 // Serves the files of `dir` on a free port of the loopback address; resolves to the server, its
-// base URL and the paths asked for, in order.
+// base URL, the paths asked for, in order, and `network`, whose `delay` (ms, 0 at first) holds
+// back every answer from then on, as a slow network does; `answered` counts the answers sent,
+// `pending` those not sent yet.
 function serve(dir) {
   const asked = [];
+  const network = { delay: 0, answered: 0, pending: 0 };
   // Room for a long address (thousands of parameters), as a browser sends it.
   const server = http.createServer({ maxHeaderSize: 1 << 20 }, (request, response) => {
     asked.push(new URL(request.url, 'http://localhost').pathname);
@@ -40,18 +43,21 @@ function serve(dir) {
       response.writeHead(403).end();
       return;
     }
-    fs.readFile(file, (error, data) => {
+    network.pending += 1;
+    fs.readFile(file, (error, data) => setTimeout(() => {
+      network.answered += 1;
+      network.pending -= 1;
       if (error) {
         response.writeHead(404).end();
         return;
       }
       const type = kTypes[path.extname(file)] || 'application/octet-stream';
       response.writeHead(200, { 'Content-Type': type }).end(data);
-    });
+    }, network.delay));
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
-      resolve({ server, url: `http://127.0.0.1:${server.address().port}/`, asked });
+      resolve({ server, url: `http://127.0.0.1:${server.address().port}/`, asked, network });
     });
   });
 }

@@ -149,7 +149,10 @@ int main(int argc, char** argv) {
     boundaries.push_back(boundaries.back() + line.size());
   }
   std::vector<std::string> screens;
+  // The page keeps the last screen that showed anything, without its cursor, at the end.
+  duo::Screen lastPicture;
   rig.keyboard.beforeKey = [&] {
+    lastPicture = rig.display.shown;
     if (screens.size() < boundaries.size() &&
         static_cast<std::size_t>(rig.keyboard.taken) == boundaries[screens.size()]) {
       screens.push_back(ScreenJson(rig.display.shown));
@@ -181,7 +184,8 @@ int main(int argc, char** argv) {
     out += (i ? "," : "") + said[i];
   }
   out += "],\"saidAtEnd\":" + NewlySaid(rig.said, saidBefore);
-  out += ",\"end\":" + ScreenJson(rig.display.shown) + "}\n";
+  lastPicture.cursorVisible = false;
+  out += ",\"end\":" + ScreenJson(lastPicture) + "}\n";
   std::fputs(out.c_str(), stdout);
   if (screens.size() != boundaries.size() - 1) {
     std::fprintf(stderr, "the program ended after %zu of %zu steps, or asked for more keys\n",

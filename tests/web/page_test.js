@@ -33,7 +33,8 @@ async function poll(read, done) {
   return value;
 }
 
-test('the page opened from a file plays, and its one file plays alone', async () => {
+test('the page opened from a file plays with no error in the console, and its one file plays ' +
+  'alone', async () => {
   const site = path.resolve(options(['build']).build, 'site');
   const alone = fs.mkdtempSync(path.join(os.tmpdir(), 'duo-drop-alone-'));
   fs.copyFileSync(path.join(site, 'duo-drop.html'), path.join(alone, 'duo-drop.html'));
@@ -44,6 +45,12 @@ test('the page opened from a file plays, and its one file plays alone', async ()
       const page = await browser.newPage();
       const errors = [];
       page.on('pageerror', (error) => errors.push(error.message));
+      // The copy alone lacks the icons and the manifest beside it, and says so in the console.
+      page.on('console', (message) => {
+        if (message.type() === 'error' && address.includes('index.html')) {
+          errors.push(message.text());
+        }
+      });
       await page.goto(address);
       await plays(page, `from ${address}`);
       assert.deepStrictEqual(errors, []);
@@ -62,7 +69,7 @@ test('after a first visit the page plays offline, and a new build served replace
     for (const name of fs.readdirSync(site)) {
       fs.copyFileSync(path.join(site, name), path.join(copy, name));
     }
-    const { server, url, asked } = await serve(copy);
+    const { server, url, asked, network } = await serve(copy);
     const browser = await launch();
     try {
       const context = await browser.newContext();
@@ -106,6 +113,15 @@ test('after a first visit the page plays offline, and a new build served replace
         assert.strictEqual(shot.found, shot.sizes, `the ${shot.form} screenshot's size`);
         assert.ok(shot.colours >= 5, `the ${shot.form} screenshot shows the game`);
       }
+      // A repeat visit over a network that answers in 5 s plays from the kept files before it has
+      // answered anything.
+      network.delay = 5000;
+      const answered = network.answered;
+      await page.reload();
+      await plays(page, 'over a slow network');
+      assert.strictEqual(network.answered, answered, 'played before the network answered');
+      network.delay = 0;
+      await poll(() => network.pending, (pending) => pending === 0);
       await context.setOffline(true);
       await page.reload();
       await plays(page, 'offline');
@@ -238,6 +254,24 @@ test('no JavaScript, a program that fails to load or comes cut short, or one tha
     assert.match(await plain.innerText('body'), /needs JavaScript.*Turn JavaScript on/s);
     assert.ok(await plain.isHidden('#screen'));
     await noScript.close();
+
+    // A first visit over a slow network says that the game starts, and nothing yet of a failure.
+    const slow = await browser.newPage();
+    let release;
+    const held = new Promise((resolve) => {
+      release = resolve;
+    });
+    await slow.route('**/duo-drop.js*', async (route) => {
+      await held;
+      await route.continue();
+    });
+    await slow.goto(url, { waitUntil: 'commit' });
+    await slow.waitForSelector('#loading');
+    await slow.waitForTimeout(1000);
+    assert.strictEqual((await slow.innerText('#loading')).trim(), 'DUO-DROP is starting.');
+    release();
+    await slow.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey);
+    await slow.close();
 
     // A copy cut short in the middle of the program, as a broken download leaves it.
     const whole = fs.readFileSync(path.join(site, 'duo-drop.html'), 'utf8');

@@ -159,6 +159,47 @@ test('10000 deal= values reach the title; 1000 claims at once are kept to the bo
   });
 });
 
+test('taps mashed while a refusal\'s beeps play are dropped, a typed key is kept', async () => {
+  const args = options(['build']);
+  await withBrowser(path.resolve(args.build, 'site'), async (browser, url) => {
+    const context = await browser.newContext(kPhone);
+    const page = await open(context, `${url}?deal=${kDeal}`);
+    let taken = 0;
+    for (const keys of kAnswers.slice(0, 2)) {
+      await waitForKeys(page, taken);
+      await typeKeys(page, keys);
+      taken += keys.length;
+    }
+    await waitForKeys(page, taken);
+    // With two cards on the table, place 3 claimed by the keys on the screen, which is refused; at
+    // each beep, keys tapped again, and at the first a digit typed.
+    await page.evaluate(() => {
+      window.beeps = 0;
+      duoDrop.listeners.bell.push(() => {
+        window.beeps += 1;
+        for (const key of ['4', 'Enter', '3', 'Enter']) {
+          document.querySelector(`#keys button[data-key="${key}"]`).click();
+        }
+        if (window.beeps === 1) {
+          window.dispatchEvent(new KeyboardEvent('keydown', { key: '5' }));
+        }
+      });
+      for (const key of ['3', 'Enter']) {
+        document.querySelector(`#keys button[data-key="${key}"]`).click();
+      }
+    });
+    await waitForKeys(page, taken + 3);
+    await page.waitForTimeout(300);  // time for a tap kept by mistake to be taken
+    const state = await page.evaluate(() => ({ beeps: window.beeps, ...duoDrop.state }));
+    assert.strictEqual(state.beeps, 5, 'the refusal\'s five beeps');
+    assert.strictEqual(state.tapsDropped, 5 * 4, 'every tap during the beeps dropped');
+    assert.strictEqual(state.keysTaken, taken + 3, 'the claim and the typed digit, and nothing more');
+    assert.ok(state.waitingForKey);
+    assert.deepStrictEqual(page.errors, []);
+    await context.close();
+  });
+});
+
 test('under reduced motion the cursor stands still', async () => {
   const args = options(['build']);
   await withBrowser(path.resolve(args.build, 'site'), async (browser, url) => {

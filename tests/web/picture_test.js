@@ -12,8 +12,15 @@ const path = require('path');
 const test = require('node:test');
 const { withBrowser, options } = require('./browser');
 
+// `rearranged`: a phone held upright, which shows the table rearranged (its bands scaled each
+// on its own, so neither 4:3 nor the whole picture scaled); the others the whole screen, asked
+// for upright.
 const kDevices = [
   { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+    rearranged: true },
+  { viewport: { width: 412, height: 860 }, deviceScaleFactor: 1.25, isMobile: true,
+    hasTouch: true, rearranged: true },
   { viewport: { width: 1366, height: 768 }, deviceScaleFactor: 1.25 },
   { viewport: { width: 1366, height: 768 }, deviceScaleFactor: 1 },
   { viewport: { width: 1001, height: 667 }, deviceScaleFactor: 1.5 },
@@ -94,9 +101,13 @@ test('the picture is placed on whole device pixels, the screen shows the canvas 
     for (const device of kDevices) {
       const { width: w, height: h } = device.viewport;
       const ratio = device.deviceScaleFactor;
-      const where = `at ${w} x ${h}, ratio ${ratio}`;
-      const context = await browser.newContext(device);
+      const where = `at ${w} x ${h}, ratio ${ratio}${device.rearranged ? ', rearranged' : ''}`;
+      const { rearranged, ...shape } = device;
+      const context = await browser.newContext(shape);
       const page = await context.newPage();
+      if (!rearranged) {
+        await page.addInitScript(() => localStorage.setItem('duo-drop.view', 'whole'));
+      }
       await page.goto(url);
       await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey);
       const at = await page.evaluate(placement);
@@ -109,7 +120,8 @@ test('the picture is placed on whole device pixels, the screen shows the canvas 
       }
       const width = Math.round(inDevice(at.width));
       const height = Math.round(inDevice(at.height));
-      assert.ok(Math.abs(width / height - 4 / 3) < 0.01, `a 4:3 picture ${where}`);
+      assert.ok(device.rearranged || Math.abs(width / height - 4 / 3) < 0.01,
+        `a 4:3 picture ${where}`);
       assert.ok(at.left >= 0 && at.top >= 0 && at.left + at.width <= w + 0.01 &&
         at.top + at.height <= h + 0.01, `inside the viewport ${where}`);
       for (const b of at.others) {
@@ -120,16 +132,17 @@ test('the picture is placed on whole device pixels, the screen shows the canvas 
       assert.deepStrictEqual([at.backingWidth, at.backingHeight], [width, height],
         `a backing pixel for each device pixel ${where}`);
 
-      assert.ok(await page.evaluate(scalingError) <= 1, `the picture scaled by area ${where}`);
+      const scaled = async () => device.rearranged || await page.evaluate(scalingError) <= 1;
+      assert.ok(await scaled(), `the picture scaled by area ${where}`);
       // A key's echo: only its cells are scaled again, and they fit in with the rest; then the
       // table, in all its colours.
       await page.keyboard.type('n');
       await page.waitForFunction(() => duoDrop.state.waitingForKey && duoDrop.state.keysTaken);
-      assert.ok(await page.evaluate(scalingError) <= 1, `after a key's echo ${where}`);
+      assert.ok(await scaled(), `after a key's echo ${where}`);
       await page.keyboard.press('Enter');
       await page.waitForFunction(() => duoDrop.state.waitingForKey && duoDrop.state.keysTaken > 1 &&
         /deal/.test(document.title));
-      assert.ok(await page.evaluate(scalingError) <= 1, `the table ${where}`);
+      assert.ok(await scaled(), `the table ${where}`);
 
       await page.evaluate(() => {
         document.getElementById('cursor').style.visibility = 'hidden';

@@ -274,15 +274,15 @@ const kRefusals = [
     Object.defineProperty(window, 'localStorage', { get() {
       throw new DOMException('The storage is turned off', 'SecurityError');
     } });
-  }, statistics: false },
+  } },
   { name: 'full', refusal: 'QuotaExceededError', script: () => {
     Storage.prototype.setItem = function () {
       throw new DOMException('The quota is full', 'QuotaExceededError');
     };
-  }, statistics: true },
+  } },
 ];
 
-for (const { name, refusal, script, statistics } of kRefusals) {
+for (const { name, refusal, script } of kRefusals) {
   test(`storage ${name}: the game plays to its end, and the page says once that no record ` +
     'was kept', async () => {
     await withPage(async (page, url) => {
@@ -291,10 +291,11 @@ for (const { name, refusal, script, statistics } of kRefusals) {
       assert.strictEqual(await page.evaluate(() => duoDrop.state.status), 0);
       assert.strictEqual(await page.locator('#deal-lines li').count(), 1);
       const shown = await shownRecord(page);
-      assert.deepStrictEqual(shown.notes, ['No record of these games was kept: the browser\'s ' +
-        `storage refused it (${refusal}).`]);
-      // Storage that reads but takes nothing in has no games to count.
-      assert.deepStrictEqual(shown.rows, statistics ? ['no games played yet'] : []);
+      assert.deepStrictEqual(shown.notes, ['This visit has played 1 game, and no record of it ' +
+        `was kept: the browser's storage refused it (${refusal}).`]);
+      // Storage that reads but takes nothing in has no games to count, which would deny the one
+      // just played: it says nothing.
+      assert.deepStrictEqual(shown.rows, []);
       assert.ok(await page.isVisible('#play-again'));
     }, script);
   });

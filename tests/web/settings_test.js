@@ -107,12 +107,16 @@ test('keys on request where the pointer is fine; Tab to a setting, Enter, then t
       await page.keyboard.press('n');
       await page.keyboard.press('Enter');
       await page.waitForFunction(() => /DUO-DROP - deal \d+/.test(document.title));
-      // Escape closes the settings and types nothing.
+      // Escape closes the settings, and the game never sees it; with them closed, it is the
+      // game's again (a key that types nothing).
       const taken = await page.evaluate(() => duoDrop.state.keysTaken);
       await page.click('#settings-button');
       await page.keyboard.press('Escape');
       assert.ok(await page.isHidden('#settings'));
-      assert.strictEqual(await page.evaluate(() => duoDrop.state.keysTaken), taken + 1);
+      await page.keyboard.press('Escape');
+      await page.waitForFunction((n) => duoDrop.state.keysTaken === n + 1, taken);
+      assert.strictEqual(await page.evaluate(() => duoDrop.state.keysTaken), taken + 1,
+        'only the Escape after the settings closed reached the game');
     });
   });
 

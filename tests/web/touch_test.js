@@ -52,10 +52,11 @@ function boxes() {
       .filter((node) => node.offsetParent !== null).map(box),
     digits: [...'12345678'].map((d) => box(document.querySelector(`button[data-key="${d}"]`))),
     viewport: { width: window.innerWidth, height: window.innerHeight },
+    rearranged: DuoPicture.layout.upright,
   };
 }
 
-function checkBoxes({ picture, buttons, digits, viewport }, device, where) {
+function checkBoxes({ picture, buttons, digits, viewport, rearranged }, device, where) {
   const inset = device.insets || { top: 0, bottom: 0, left: 0, right: 0 };
   const clear = (b) => b.left >= inset.left && b.top >= inset.top &&
     b.right <= viewport.width - inset.right && b.bottom <= viewport.height - inset.bottom;
@@ -70,7 +71,8 @@ function checkBoxes({ picture, buttons, digits, viewport }, device, where) {
       b.bottom <= picture.top || b.top >= picture.bottom;
     assert.ok(apart, `${b.name} is off the picture ${where}`);
   }
-  if (device.upright) {
+  assert.strictEqual(rearranged, !!device.upright, `the table rearranged upright ${where}`);
+  if (device.upright && !rearranged) {
     // Place p's column is the p-th eighth of the picture: its key's middle lies in it, all in one
     // row.
     const eighth = (picture.right - picture.left) / 8;
@@ -83,10 +85,18 @@ function checkBoxes({ picture, buttons, digits, viewport }, device, where) {
   }
 }
 
-// Taps place `place`'s card in the picture, on its middle row.
+// Taps place `place`'s card in the picture, on its middle row: where the page's picture shows
+// that cell of the screen (row 7, the card's middle column), rearranged or not.
 async function tapCard(page, place) {
   const box = await page.locator('#screen').boundingBox();
-  await page.touchscreen.tap(box.x + (place - 0.5) * box.width / 8, box.y + box.height * 6.5 / 25);
+  const cell = await page.evaluate((column) => {
+    const canvas = document.getElementById('screen');
+    const shown = DuoPicture.cellBox(7, column);
+    return shown && { x: (shown.x + shown.width / 2) / canvas.width,
+      y: (shown.y + shown.height / 2) / canvas.height };
+  }, place === 1 ? 4 : 10 * (place - 1) + 3);
+  await page.touchscreen.tap(box.x + (cell ? cell.x : (place - 0.5) / 8) * box.width,
+    box.y + (cell ? cell.y : 6.5 / 25) * box.height);
 }
 
 test('a whole game by taps on phones and a tablet', async () => {
