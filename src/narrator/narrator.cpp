@@ -83,6 +83,9 @@ void Narrator::OutcomeReached(const GameOutcome& outcome) {
   if (outcome.result == DealResult::LostCardsLeft) {
     Say(CountSaid(outcome.cardsOnTable, "card left", "cards left"));
   }
+  if (outcome.slippedWin) {
+    Say(*outcome.slippedWin);
+  }
 }
 
 void Narrator::LineRefused(std::string_view words) {

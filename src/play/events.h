@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
@@ -28,6 +29,9 @@ struct GameOutcome {
   int cardsInDeck = 0;             // still to deal
   std::optional<int> overTheEdge;  // the card number that found no place
   std::string_view words;          // the result line, as shown
+  // A lost game whose deal some answers win: where the win slipped away, in the exit line's
+  // words (play/slipped_win.h).
+  std::optional<std::string> slippedWin;
 };
 
 // Every event has a default that ignores it, so a listener takes only what it needs. The

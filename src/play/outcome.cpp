@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "play/deal.h"
+#include "play/slipped_win.h"
 
 namespace duo {
 namespace {
@@ -40,9 +41,13 @@ void TellOutcome(Game& game, DealResult result, std::string_view words) {
                       .cardsOnTable = CardsOnTable(game.values.row),
                       .cardsInDeck = Whole(kPlayableCards - game.values.dealtCount),
                       .overTheEdge = std::nullopt,
-                      .words = words};
+                      .words = words,
+                      .slippedWin = std::nullopt};
   if (result == DealResult::LostOverTheEdge) {
     outcome.overTheEdge = Whole(game.values.cardNumber);
+  }
+  if (game.events != nullptr && !game.log.empty()) {
+    outcome.slippedWin = SlippedWinWords(game.log.back());
   }
   EventsOf(game).OutcomeReached(outcome);
 }

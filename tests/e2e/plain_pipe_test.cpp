@@ -228,6 +228,14 @@ TEST(PlainPipe, TheExitLineSaysWhereTheWinSlippedAway) {
     expected.back() = c.exitLine;
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(game.Status(), 0);
+    // The words say it too, after the outcome, as the exit line does.
+    const std::size_t note = c.exitLine.find("it could have been won");
+    const bool said =
+        std::find(lines.begin(), lines.end() - 1,
+                  note == std::string::npos
+                      ? std::string("it could have been won")
+                      : c.exitLine.substr(note, c.exitLine.size() - note - 1)) != lines.end() - 1;
+    EXPECT_EQ(said, note != std::string::npos);
   }
 }
 
