@@ -16,9 +16,9 @@ namespace {
 // An unknown TERM is said in the notice of the plain front that plays instead.
 TEST(OutsideText, ATermWithAnEscapeSequenceIsShownEscapedInTheNotice) {
   test::PtyProcess process({.command = {DUO_DROP_BINARY, "--quiet", "--no-record"},
-                      .environment = {"PATH=/usr/bin:/bin", "TERM=\x1b]2;owned\a", "LANG=C.UTF-8",
-                                      "HOME=/nonexistent"},
-                      .onlyThisEnvironment = true});
+                            .environment = {"PATH=/usr/bin:/bin", "TERM=\x1b]2;owned\a",
+                                            "LANG=C.UTF-8", "HOME=/nonexistent"},
+                            .onlyThisEnvironment = true});
   std::string output;
   const std::string notice = "playing in plain text";
   while (output.find('\n', output.find(notice)) == std::string::npos &&
