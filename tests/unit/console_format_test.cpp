@@ -93,6 +93,7 @@ TEST(NumberReply, DecimalNumbersWithBlanksAnywhere) {
       {"1,2", std::nullopt},
       {"\"5\"", std::nullopt},
       {"1e", std::nullopt},
+      {"1000000000000000000000000000000000000000000000E", std::nullopt},  // too large, no exponent
       {".", std::nullopt},
       {"-", std::nullopt},
       {"1.2.3", std::nullopt},
