@@ -120,15 +120,29 @@ TEST(DeviceSpeaker, ASoundJustAsTheDeviceFallsIdleKeepsItOpen) {
   EXPECT_EQ(log.opens, 1);
 }
 
+// The click comes while the device is closing; the open it brings takes its time, within its
+// deadline, and the click is heard once the device plays again.
 TEST(DeviceSpeaker, ASoundWhileClosingOpensTheDeviceAgain) {
   Rig rig;
   auto& log = *rig.log;
+  log.holdsClose = true;
   rig.Click();
   ASSERT_TRUE(log.WaitFor([&] { return log.playing; }));
   log.Play(rig.clock, 1.2);
-  rig.Click();  // may come before or after the close
-  ASSERT_TRUE(log.WaitFor([&] { return log.playing && log.closes == log.opens - 1; }));
-  EXPECT_FALSE(log.Play(rig.clock, 0.1).empty());
+  ASSERT_TRUE(log.WaitFor([&] { return log.closes == 1; }));
+  rig.Click();
+  {
+    std::lock_guard lock(log.mutex);
+    log.hangs = true;
+    log.holdsClose = false;
+    log.changed.notify_all();
+  }
+  ASSERT_TRUE(log.WaitFor([&] { return log.opens == 2; }));
+  EXPECT_EQ(rig.speaker->CurrentState(), State::Opening) << "the open is within its deadline";
+  log.Release();
+  ASSERT_TRUE(log.WaitFor([&] { return log.playing; }));
+  const auto played = log.Play(rig.clock, 0.1);
+  EXPECT_LT(FirstSound(played), std::ssize(played)) << "the click is heard";
 }
 
 TEST(DeviceSpeaker, AnOpenPastItsDeadlineGivesTheTerminalBellAndNeverHoldsTheGame) {
