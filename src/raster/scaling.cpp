@@ -145,14 +145,19 @@ bool ScaledPicture::UpdatePairs(std::span<const std::uint8_t> rgba, const PixelR
 }
 
 PixelRect ScaledPicture::Update(std::span<const std::uint8_t> rgba, const PixelRect& changed) {
-  if (changed.Empty() || Width() == 0 || Height() == 0) {
+  // Only the picture's own pixels are read, and only the device's written, whatever the area.
+  const int left = std::max(changed.x, 0);
+  const int top = std::max(changed.y, 0);
+  const int end = std::min(changed.x + changed.width, kImageWidth);
+  const int foot = std::min(changed.y + changed.height, kImageHeight);
+  if (end <= left || foot <= top || Width() == 0 || Height() == 0) {
     return {};
   }
   PixelRect done;
   int right = 0;
   int bottom = 0;
-  columns_.Reach(changed.x, changed.x + changed.width, &done.x, &right);
-  rows_.Reach(changed.y, changed.y + changed.height, &done.y, &bottom);
+  columns_.Reach(left, end, &done.x, &right);
+  rows_.Reach(top, foot, &done.y, &bottom);
   done.width = right - done.x;
   done.height = bottom - done.y;
   if (UpdatePairs(rgba, done)) {
