@@ -1,0 +1,54 @@
+// The signal handlers' news, in a child process of its own (the handlers are the whole
+// process's, for good): an ending signal wakes the wait at once, and one that came before
+// curses' output was known still diverts it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "support/temp_dir.h"
+#include "system/signals.h"
+
+namespace duo {
+namespace {
+
+[[noreturn]] void EndAtCurses(const std::string& output) {
+  InstallSignalHandlers();
+  const int curses = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  raise(SIGTERM);  // before the program blocks, and before curses' output is known
+  int wrong = 0;
+  pollfd wake{SignalWakeFd(), POLLIN, 0};
+  if (poll(&wake, 1, 0) != 1) {
+    std::fputs("the wait is not woken\n", stderr);
+    wrong = 1;
+  }
+  DivertOnEnding(curses);
+  if (!OutputDiverted()) {
+    std::fputs("the output is not said to be diverted\n", stderr);
+    wrong = 1;
+  }
+  [[maybe_unused]] const ssize_t written = write(curses, "drawn", 5);
+  struct stat status {};
+  if (stat(output.c_str(), &status) != 0 || status.st_size != 0) {
+    std::fputs("the output still reaches the terminal\n", stderr);
+    wrong = 1;
+  }
+  std::exit(wrong + (TakeSignalNews().ending == SIGTERM ? 0 : 2));
+}
+
+TEST(SignalsDeathTest, AnEndingSignalBeforeCursesWakesTheWaitAndDivertsItsOutput) {
+  const std::string directory = test::MakeTempDirectory("duo-signals");
+  const std::string output = directory + "/curses";
+  EXPECT_EXIT(EndAtCurses(output), testing::ExitedWithCode(0), "^$");
+  unlink(output.c_str());
+  rmdir(directory.c_str());
+}
+
+}  // namespace
+}  // namespace duo
