@@ -130,6 +130,17 @@ test('the picture is placed on whole device pixels, the screen shows the canvas 
       await page.waitForFunction(() => duoDrop.state.waitingForKey && duoDrop.state.keysTaken > 1 &&
         /deal/.test(document.title));
       assert.ok(await page.evaluate(scalingError) <= 1, `the table ${where}`);
+      if (!device.isMobile) {
+        // A window made smaller: the program scales to the canvas's new size at once.
+        const before = at.backingWidth;
+        await page.setViewportSize({ width: w - 240, height: h - 120 });
+        await page.waitForFunction((old) => document.getElementById('screen').width !== old,
+          before);
+        assert.ok(await page.evaluate(scalingError) <= 1, `resized from ${where}`);
+        await page.setViewportSize({ width: w, height: h });
+        await page.waitForFunction((old) => document.getElementById('screen').width === old,
+          before);
+      }
 
       await page.evaluate(() => {
         document.getElementById('cursor').style.visibility = 'hidden';
