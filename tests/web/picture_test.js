@@ -11,6 +11,7 @@ const assert = require('node:assert');
 const path = require('path');
 const test = require('node:test');
 const { withBrowser, options } = require('./browser');
+const { cursorShown } = require('./screen_check');
 
 const kDevices = [
   { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
@@ -123,9 +124,13 @@ test('the picture is placed on whole device pixels, the screen shows the canvas 
       assert.ok(await page.evaluate(scalingError) <= 1, `the picture scaled by area ${where}`);
       // A key's echo: only its cells are scaled again, and they fit in with the rest; then the
       // table, in all its colours.
+      const typedAt = await page.evaluate(cursorShown);
       await page.keyboard.type('n');
       await page.waitForFunction(() => duoDrop.state.waitingForKey && duoDrop.state.keysTaken);
       assert.ok(await page.evaluate(scalingError) <= 1, `after a key's echo ${where}`);
+      const next = await page.evaluate(cursorShown);
+      assert.deepStrictEqual([next.row, next.column], [typedAt.row, typedAt.column + 1],
+        `the cursor follows the echo along its row ${where}`);
       await page.keyboard.press('Enter');
       await page.waitForFunction(() => duoDrop.state.waitingForKey && duoDrop.state.keysTaken > 1 &&
         /deal/.test(document.title));
