@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -294,6 +296,34 @@ long VirtualSize() {
     }
   }
   return -1;
+}
+
+// The flush beside the game takes no signal: the game's thread answers them, and a signal taken
+// on the flush's thread would cut its system calls short. The game's thread keeps its own mask.
+TEST_F(HistoryFile, AFlushBesideTheGameTakesNoSignal) {
+  constexpr int kSignals[] = {SIGINT,  SIGTERM,  SIGHUP,  SIGQUIT,
+                              SIGTSTP, SIGWINCH, SIGCONT, SIGUSR1};
+  std::atomic<int> open{-1};
+  HistoryRecorder recorder(place, [&](const HistoryPlace& where, const Appended& appended) {
+    sigset_t mask;
+    pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    int taken = 0;
+    for (int signo : kSignals) {
+      taken += sigismember(&mask, signo) == 1 ? 0 : 1;
+    }
+    open = taken;
+    return FlushAppended(where, appended);
+  });
+  recorder.GameEnded({.deal = 42, .result = DealResult::Won});
+  sigset_t game;
+  pthread_sigmask(SIG_BLOCK, nullptr, &game);
+  recorder.Finish({});
+  EXPECT_EQ(open, 0) << "signals the flush's thread would take";
+  for (int signo : kSignals) {
+    EXPECT_EQ(sigismember(&game, signo), 0) << signo;
+  }
+  const std::string written = Contents();
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1);
 }
 
 TEST_F(HistoryFile, ALongRunKeepsNoThreadOfTheGamesBefore) {
