@@ -155,3 +155,23 @@ test('a whole game by taps on phones and a tablet', async () => {
     }
   });
 });
+
+// Too narrow a screen for the keys' column beside the picture, and yet wider than high: the keys
+// and the bar go under and over the picture, never into a column too narrow for them.
+test('keys with no room for their column beside the picture stand under it', async () => {
+  const args = options(['build']);
+  await withBrowser(path.resolve(args.build, 'site'), async (browser, url) => {
+    const context = await browser.newContext({ viewport: { width: 350, height: 300 },
+      deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    const page = await context.newPage();
+    await page.goto(`${url}?deal=${kDeal}`);
+    await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey);
+    const { picture, buttons } = await page.evaluate(boxes);
+    assert.ok(buttons.length >= 14, 'the keys are shown');
+    for (const b of buttons) {
+      assert.ok(b.right - b.left >= 44, `${b.name} is 44 wide`);
+      assert.ok(b.bottom <= picture.top || b.top >= picture.bottom, `${b.name} over or under`);
+    }
+    await context.close();
+  });
+});
