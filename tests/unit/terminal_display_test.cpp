@@ -12,8 +12,12 @@
 #include <functional>
 #include <string>
 
+#include <csignal>
+
 #include "cli/options.h"
+#include "terminal/signal_responder.h"
 #include "terminal/terminal_display.h"
+#include "terminal/terminal_keyboard.h"
 
 namespace duo {
 namespace {
@@ -37,6 +41,7 @@ std::string Written(
   ioctl(master, TIOCSWINSZ, &size);
   const pid_t child = fork();
   if (child == 0) {
+    close(master);
     setsid();
     const int terminal = open(slave.c_str(), O_RDWR);
     dup2(terminal, STDIN_FILENO);
@@ -131,6 +136,56 @@ TEST(TerminalDisplay, OnlyTheTerminalsOwnCornerIsLeftAloneAfterAResize) {
     mark();
   });
   EXPECT_NE(Update(written).find('Z'), std::string::npos) << written;
+}
+
+// The terminal closes while the game waits for a key, with no hang-up signal (the game is not
+// in the terminal's session, or ignores it): the input ends, and the terminal is no longer the
+// game's to draw on or to give back through curses.
+TEST(TerminalDisplay, ATerminalClosedUnderTheWaitEndsTheInputAndIsLetGo) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string slave = ptsname(master);
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  ioctl(master, TIOCSWINSZ, &size);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(master);  // the parent's alone, so that its close is the terminal's
+    signal(SIGHUP, SIG_IGN);
+    setsid();
+    const int terminal = open(slave.c_str(), O_RDWR);
+    dup2(terminal, STDIN_FILENO);
+    dup2(terminal, STDOUT_FILENO);
+    dup2(terminal, STDERR_FILENO);
+    close(terminal);
+    setenv("TERM", "xterm", 1);
+    TerminalDisplay display{Options{}};
+    display.Open();
+    display.Show(Screen{});
+    [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, kMark, sizeof kMark - 1);
+    SignalResponder responder(display);
+    TerminalKeyboard keyboard(responder, display);
+    const bool ended = keyboard.NextKey().kind == Key::Kind::End;
+    _exit(ended ? (display.Taken() ? 2 : 0) : 1);
+  }
+  std::string bytes;
+  while (bytes.find(kMark) == std::string::npos) {
+    pollfd ready{master, POLLIN, 0};
+    char buffer[4096];
+    const ssize_t got = poll(&ready, 1, 5000) > 0 ? read(master, buffer, sizeof buffer) : -1;
+    if (got <= 0) {
+      break;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(master);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the input did not end; 2: the terminal is still held";
 }
 
 }  // namespace
