@@ -4,7 +4,8 @@
 // canvas's own, at ratio 3 and 1.25 too; and the canvas, after the title, after a key's few
 // changed cells and at the coloured table, the program's picture scaled by area as the window scales it (a reference
 // written here from the definition: each device pixel the average of the picture pixels it
-// covers, weighed by the area each covers).
+// covers, weighed by the area each covers), also at once after the window is made smaller; and
+// the cursor following a key's echo along its row.
 'use strict';
 
 const assert = require('node:assert');

@@ -3,7 +3,8 @@
 // cell with the game run on the fakes with the same keys. Upright with a notch and a home bar,
 // every claim is a tap on the card itself; lying down with insets, every key is the page's own.
 // The keys are large enough for a finger, clear of the insets and never over the picture; upright,
-// 1 to 8 each stand under their place's column.
+// 1 to 8 each stand under their place's column. A screen wider than high with no room for the
+// keys' column beside the picture has them under it.
 'use strict';
 
 const { execFileSync } = require('child_process');
