@@ -17,9 +17,16 @@ TEST(RecordLine, TimesInUtcBothWays) {
     const char* text;
   };
   const Case cases[] = {
-      {0, "1970-01-01T00:00:00Z"},         {kChristmasEve, "2026-12-24T22:51:03Z"},
-      {951782400, "2000-02-29T00:00:00Z"}, {4107542399, "2100-02-28T23:59:59Z"},
+      {0, "1970-01-01T00:00:00Z"},
+      {kChristmasEve, "2026-12-24T22:51:03Z"},
+      {951782400, "2000-02-29T00:00:00Z"},
+      {4107542399, "2100-02-28T23:59:59Z"},
       {-1, "1969-12-31T23:59:59Z"},
+      // March starts the algorithms' year, and each century but the fourth leaves out a leap day.
+      {1709251200, "2024-03-01T00:00:00Z"},
+      {4107542400, "2100-03-01T00:00:00Z"},
+      {13569465599, "2399-12-31T23:59:59Z"},
+      {-2203848000, "1900-03-01T12:00:00Z"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(UtcText(c.seconds), c.text);
