@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -150,6 +151,27 @@ TEST(PlainKeys, AQuestionMarkAtThePairQuestionReadsTheTable) {
   EXPECT_EQ(rig.said, expected);
   EXPECT_TRUE(rig.speaker.bells.empty());
   EXPECT_EQ(rig.memory.shown.At(16, 1).code, ' ') << "nothing refused on the screen";
+}
+
+// Only "?" alone reads the table: "?x" is a claim like any other, refused.
+TEST(PlainKeys, AQuestionMarkWithMoreIsAClaim) {
+  test::PlainRig rig("n\n?x\n");
+  EXPECT_EQ(rig.Run(7), 1) << "the input ends";
+  EXPECT_EQ(std::count(rig.said.begin(), rig.said.end(), "six of clubs, place 1"), 0)
+      << "the table read";
+}
+
+[[noreturn]] void ReadFromNoDescriptor() {
+  alarm(5);  // a read retried for ever ends here, by the alarm
+  const int fd = dup(STDIN_FILENO);
+  narrator::Narrator narrator{[](const std::string&) {}};
+  LineKeyboard lines(fd, narrator);
+  close(fd);  // gone under the keyboard
+  std::exit(lines.NextKey().kind == Key::Kind::End ? 0 : 1);
+}
+
+TEST(PlainKeysDeathTest, AnInputWhoseDescriptorIsGoneEndsAtOnce) {
+  EXPECT_EXIT(ReadFromNoDescriptor(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
