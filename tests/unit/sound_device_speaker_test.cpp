@@ -67,6 +67,20 @@ TEST(DeviceSpeaker, ClosesAfterASecondOfSilenceAndReopensWithTheNextSoundWhole) 
       << "the click from its first sample, ramp and all";
 }
 
+// The game stops the tone (a new game): the device falls silent within its block, though the
+// tone had seconds to go.
+TEST(DeviceSpeaker, AStopSilencesTheDeviceAtOnce) {
+  Rig rig;
+  auto& log = *rig.log;
+  rig.speaker->Start({440, rig.clock.now, rig.clock.now + 3});
+  ASSERT_TRUE(log.WaitFor([&] { return log.playing; }));
+  const auto sounding = log.Play(rig.clock, 0.2);
+  ASSERT_LT(FirstSound(sounding), std::ssize(sounding));
+  rig.speaker->Stop();
+  const auto after = log.Play(rig.clock, 0.3);
+  EXPECT_EQ(FirstSound(after, 512), std::ssize(after)) << "still sounding after the stop";
+}
+
 // A device that gives another rate than the one asked for (44100 Hz is common hardware): the
 // click and a tone queued before the open keep their shape, pitch and length.
 TEST(DeviceSpeaker, AtTheRateTheDeviceGivesSoundsKeepTheirPitchAndLength) {
