@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "support/temp_dir.h"
 #include "system/signals.h"
@@ -48,6 +50,32 @@ TEST(SignalsDeathTest, AnEndingSignalBeforeCursesWakesTheWaitAndDivertsItsOutput
   EXPECT_EXIT(EndAtCurses(output), testing::ExitedWithCode(0), "^$");
   unlink(output.c_str());
   rmdir(directory.c_str());
+}
+
+// Without an output to divert, an ending signal diverts nothing: the terminal is given back as
+// usual, not by hand.
+[[noreturn]] void EndWithNothingToDivert() {
+  InstallSignalHandlers();
+  raise(SIGTERM);
+  std::exit(OutputDiverted() ? 1 : 0);
+}
+
+// A signal taken on another thread (the audio library's, say) is the main thread's news too.
+[[noreturn]] void EndOnAnotherThread() {
+  InstallSignalHandlers();
+  std::thread other([] { pthread_kill(pthread_self(), SIGTERM); });
+  other.join();
+  pollfd wake{SignalWakeFd(), POLLIN, 0};
+  const bool woken = poll(&wake, 1, 5000) == 1;
+  std::exit(woken && TakeSignalNews().ending == SIGTERM ? 0 : 1);
+}
+
+TEST(SignalsDeathTest, AnEndingSignalWithNoOutputToDivertDivertsNothing) {
+  EXPECT_EXIT(EndWithNothingToDivert(), testing::ExitedWithCode(0), "");
+}
+
+TEST(SignalsDeathTest, ASignalOnAnotherThreadReachesTheMainOne) {
+  EXPECT_EXIT(EndOnAnotherThread(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
