@@ -70,6 +70,23 @@ TEST(SignalsDeathTest, AnEndingSignalBeforeCursesWakesTheWaitAndDivertsItsOutput
   std::exit(woken && TakeSignalNews().ending == SIGTERM ? 0 : 1);
 }
 
+// Each signal of news wakes a wait at once, with its news.
+[[noreturn]] void WakeWith(int signo) {
+  InstallSignalHandlers();
+  raise(signo);
+  pollfd wake{SignalWakeFd(), POLLIN, 0};
+  const bool woken = poll(&wake, 1, 0) == 1;
+  const SignalNews news = TakeSignalNews();
+  const bool told = signo == SIGTSTP ? news.suspend : news.repaint;
+  std::exit(woken && told ? 0 : 1);
+}
+
+TEST(SignalsDeathTest, ASuspendOrARepaintWakesTheWaitAtOnce) {
+  for (int signo : {SIGTSTP, SIGWINCH, SIGCONT}) {
+    EXPECT_EXIT(WakeWith(signo), testing::ExitedWithCode(0), "") << signo;
+  }
+}
+
 TEST(SignalsDeathTest, AnEndingSignalWithNoOutputToDivertDivertsNothing) {
   EXPECT_EXIT(EndWithNothingToDivert(), testing::ExitedWithCode(0), "");
 }
