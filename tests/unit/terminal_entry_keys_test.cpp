@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +65,18 @@ TEST(TerminalEntryKeys, EveryKeyStringTypesNothingAndLeavesTheClaim) {
       EXPECT_EQ(Claimed(key, *keys), "");
       EXPECT_EQ(Claimed(key + "4\r", *keys), "4\r");
       EXPECT_EQ(Claimed(key + key + "13\r", *keys), "13\r");
+    }
+  }
+}
+
+// The keys an entry names among its extended capabilities count too: Ctrl with the arrows, in
+// xterm's entry and in tmux's, which has an extended number (U8) before its extended strings.
+TEST(TerminalEntryKeys, TheExtendedKeysAreAmongThem) {
+  for (const char* type : {"xterm", "tmux-256color"}) {
+    const std::optional<std::vector<std::string>> keys = EntryKeys(type);
+    ASSERT_TRUE(keys) << type;
+    for (const char* key : {"\033[1;5A", "\033[1;5B"}) {
+      EXPECT_NE(std::find(keys->begin(), keys->end(), key), keys->end()) << type << key + 1;
     }
   }
 }
