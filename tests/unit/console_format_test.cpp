@@ -29,6 +29,7 @@ TEST(NumberFormat, SignDigitsAndOneTrailingBlank) {
       {9.9999999f, " 10 "},
       {1234567, " 1234567 "},
       {0.1f, " 0.1 "},
+      {0.01f, " 0.01 "},  // 0.009999999776...: rounding carries into its first digit
       {-8.25f, "-8.25 "},
   };
   for (const auto& c : cases) {
