@@ -56,6 +56,10 @@ TEST(SdlModuleWindow, TheReasonItCannotOpenIsGivenWholeWhereItFits) {
 }
 
 TEST(SdlModuleWindow, TheX11SurfaceHintIsSetOnX11Alone) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the offscreen driver's GL libraries keep what they set up, and are unloaded "
+                  "before the leak check could name them";
+#endif
   const DuoSdlModule* module = Module();
   if (module == nullptr) {
     GTEST_SKIP() << "built without the SDL module";
