@@ -81,7 +81,9 @@ class OpenFile {
 std::optional<std::string> MakeDirectories(const std::string& directory) {
   for (std::size_t slash = directory.find('/', 1);; slash = directory.find('/', slash + 1)) {
     const std::string part = directory.substr(0, slash);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+    if (mkdir(part.c_str(), 0700) == 0) {
+      chmod(part.c_str(), 0700);  // whatever the umask: the program must write in what it made
+    } else if (errno != EEXIST) {
       return Problem("cannot make", part);
     }
     if (slash == std::string::npos) {
@@ -120,6 +122,12 @@ int OpenForAppend(const std::string& path, bool& created) {
   const int flags = O_RDWR | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
   int fd = open(path.c_str(), flags | O_CREAT | O_EXCL, 0644);
   created = fd >= 0;
+  struct stat status {};
+  if (created && fstat(fd, &status) == 0 && (status.st_mode & 0600) != 0600) {
+    // A umask that takes the owner's reading or writing would leave a record its own program
+    // can neither add to nor read at the next run; the others' part is the umask's to say.
+    fchmod(fd, (status.st_mode & 0777) | 0600);
+  }
   if (fd < 0 && errno == EEXIST) {
     fd = open(path.c_str(), flags);
   }

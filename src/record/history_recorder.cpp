@@ -63,7 +63,7 @@ void HistoryRecorder::Append(const DealRecord& record, bool flushNow) {
     if (appended.problem) {
       Keep(appended.problem);
     } else if (flushNow) {
-      Keep(FlushAppended(*place_, appended));
+      Keep(flush_(*place_, appended));
     } else {
       FlushBeside(appended);
     }
@@ -80,12 +80,12 @@ void HistoryRecorder::FlushBeside(const Appended& appended) {
   try {
     auto done = std::make_shared<std::atomic<bool>>(false);
     std::thread thread([this, appended, done] {
-      Keep(FlushAppended(*place_, appended));
+      Keep(flush_(*place_, appended));
       *done = true;
     });
     flushes_.push_back({std::move(thread), std::move(done)});
   } catch (const std::exception&) {
-    Keep(FlushAppended(*place_, appended));  // no thread to be had: flushed here, then
+    Keep(flush_(*place_, appended));  // no thread to be had: flushed here, then
   }
   RestoreSignals(before);
 }

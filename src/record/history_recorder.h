@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -22,8 +23,12 @@ namespace duo {
 // after the exit.
 class HistoryRecorder : public GameRecorder {
  public:
+  // What takes an appended line to the disk: FlushAppended, or a test's own.
+  using Flusher = std::function<std::optional<std::string>(const HistoryPlace&, const Appended&)>;
+
   // No place (no HOME): every game fails, as a directory that cannot be made would.
-  explicit HistoryRecorder(std::optional<HistoryPlace> place) : place_(std::move(place)) {}
+  explicit HistoryRecorder(std::optional<HistoryPlace> place, Flusher flush = FlushAppended)
+      : place_(std::move(place)), flush_(std::move(flush)) {}
   ~HistoryRecorder() override;
   HistoryRecorder(const HistoryRecorder&) = delete;
   HistoryRecorder& operator=(const HistoryRecorder&) = delete;
@@ -50,6 +55,7 @@ class HistoryRecorder : public GameRecorder {
   void Keep(const std::optional<std::string>& problem);
 
   std::optional<HistoryPlace> place_;
+  Flusher flush_;
   std::mutex mutex_;  // for problem_, which the flushes set too
   std::optional<std::string> problem_;
   std::vector<Flush> flushes_;

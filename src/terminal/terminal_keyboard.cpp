@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 
 #include "system/signals.h"
@@ -66,8 +67,8 @@ TerminalKeyboard::Wait TerminalKeyboard::WaitForInput() {
   // The rest of a sequence, of a key string or of a character is waited for a moment only: a
   // lone ESC is the Escape key, and must not eat the key typed after it.
   const int timeout = Filter().Pending() ? kSequencePauseMs : -1;
-  pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
-  const int ready = poll(watched, 2, timeout);
+  std::array<pollfd, 2> watched{{{STDIN_FILENO, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}}};
+  const int ready = poll(watched.data(), watched.size(), timeout);
   if (ready < 0) {
     return errno == EINTR ? Wait::Again : Wait::Ended;
   }

@@ -41,6 +41,7 @@ struct Dumb {
   const char* name;
   const char* term;
   const char* why;
+  const char* display = nullptr;  // DISPLAY: a terminal, even one it cannot draw on, comes first
 };
 
 void PrintTo(const Dumb& d, std::ostream* out) {
@@ -52,7 +53,11 @@ class PlainInATerminal : public testing::TestWithParam<Dumb> {};
 // The game in the pane, a line at a time: the terminal echoes the answers, the program moves no
 // cursor and sends no escape byte; Ctrl-D ends its input mid-game.
 TEST_P(PlainInATerminal, PlaysALineAtATimeWithNoEscapeByte) {
-  GameTerminal terminal({.arguments = {"--deal", "7"}, .term = GetParam().term, .logOutput = true});
+  Launch launch{.arguments = {"--deal", "7"}, .term = GetParam().term, .logOutput = true};
+  if (GetParam().display != nullptr) {
+    launch.environment = {std::string("DISPLAY=") + GetParam().display};
+  }
+  GameTerminal terminal(launch);
   const std::vector<std::string> said = test::PlainOutputOnFakes(7, "n\n?\n");
   auto asks = [&](std::size_t count) {
     return [&, count](const Snapshot& shot) {
@@ -120,6 +125,8 @@ TEST(PlainInATerminalTypedAhead, EntersLeftOverDoNotAnswerAnotherGame) {
 INSTANTIATE_TEST_SUITE_P(
     NoCursorMovement, PlainInATerminal,
     testing::Values(Dumb{"DumbTerm", "dumb", "the terminal type 'dumb' cannot move the cursor"},
+                    Dumb{"DumbTermWithADisplay", "dumb",
+                         "the terminal type 'dumb' cannot move the cursor", ":97"},
                     Dumb{"EmptyTerm", "", "TERM is not set: the terminal type is unknown"},
                     Dumb{"UnknownTerm", "no-such-terminal",
                          "the terminal type 'no-such-terminal' is unknown or cannot move the "

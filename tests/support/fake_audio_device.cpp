@@ -50,10 +50,11 @@ void FakeAudioDevice::Play() {
 }
 
 void FakeAudioDevice::Close() {
-  std::lock_guard lock(log_->mutex);
-  log_->playing = false;
+  std::unique_lock lock(log_->mutex);
   ++log_->closes;
   log_->changed.notify_all();
+  log_->changed.wait(lock, [&] { return !log_->holdsClose; });
+  log_->playing = false;
 }
 
 bool Reaches(DeviceSpeaker& speaker, DeviceSpeaker::State state, double seconds) {

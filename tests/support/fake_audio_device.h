@@ -21,10 +21,11 @@ struct DeviceLog {
   int opens = 0;
   int closes = 0;
   bool playing = false;
-  bool opensFine = true;   // false: there is no device
-  bool hangs = false;      // an open blocks until released, as a sound server that never answers
-  AudioFormat gives{};     // the format the device gives, when not the one asked for (rate 0)
-  bool holdsPlay = false;  // Play() keeps its caller until released, the device already playing
+  bool opensFine = true;    // false: there is no device
+  bool hangs = false;       // an open blocks until released, as a sound server that never answers
+  AudioFormat gives{};      // the format the device gives, when not the one asked for (rate 0)
+  bool holdsPlay = false;   // Play() keeps its caller until released, the device already playing
+  bool holdsClose = false;  // Close() keeps its caller until this is false again (closes counted)
   bool released = false;
   FillBlock fill = nullptr;
   void* context = nullptr;

@@ -121,6 +121,8 @@ TEST(CommandLineTest, UsageNamesEveryOptionTheParserTakes) {
   }
   EXPECT_EQ(usage.rfind("Usage: duo-drop", 0), 0u);
   EXPECT_EQ(usage.back(), '\n');
+  // The deals it names are those the parser takes (DealTakesADecimalNumberInEitherForm).
+  EXPECT_NE(usage.find("(0 to 16777215)"), std::string::npos);
 }
 
 TEST(CommandLineTest, DealTakesADecimalNumberInEitherForm) {

@@ -29,6 +29,7 @@ TEST(NumberFormat, SignDigitsAndOneTrailingBlank) {
       {9.9999999f, " 10 "},
       {1234567, " 1234567 "},
       {0.1f, " 0.1 "},
+      {0.01f, " 0.01 "},  // 0.009999999776...: rounding carries into its first digit
       {-8.25f, "-8.25 "},
   };
   for (const auto& c : cases) {
@@ -93,6 +94,7 @@ TEST(NumberReply, DecimalNumbersWithBlanksAnywhere) {
       {"1,2", std::nullopt},
       {"\"5\"", std::nullopt},
       {"1e", std::nullopt},
+      {"1000000000000000000000000000000000000000000000E", std::nullopt},  // too large, no exponent
       {".", std::nullopt},
       {"-", std::nullopt},
       {"1.2.3", std::nullopt},

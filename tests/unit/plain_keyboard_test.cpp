@@ -1,9 +1,17 @@
 // The plain front's answers: a line of input as the keys a typed line gives, and the "?" line
 // that reads the table again, on the fakes with the input through a pipe.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "plain/line_keyboard.h"
@@ -60,6 +68,59 @@ TEST(PlainKeys, EveryLineEndEndsOneLine) {
   EXPECT_EQ(spelled, "a|b|c||d||e|");
 }
 
+std::string SpelledUntilEnd(LineKeyboard& lines) {
+  std::string spelled;
+  for (Key key = lines.NextKey(); key.kind != Key::Kind::End; key = lines.NextKey()) {
+    spelled += Spelled({key});
+  }
+  return spelled;
+}
+
+// On a terminal, Ctrl-D after an unended line gives the line, a second one the end of input;
+// the terminal is still there to read, but the game has ended its input and reads no more.
+TEST(PlainKeys, OnATerminalTheEndAfterAnUnendedLineIsTheEnd) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  const std::string typed = "n\x04\x04y\n\x04";  // the last, lest a fault wait for ever
+  ASSERT_EQ(write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  narrator::Narrator narrator{[](const std::string&) {}};
+  LineKeyboard lines(terminal, narrator);
+  EXPECT_EQ(SpelledUntilEnd(lines), "n\r");
+  close(terminal);
+  close(master);
+}
+
+void Unheeded(int) {}
+
+// A signal (a resize, a Ctrl-Z and fg) that interrupts the wait for input is no end of it.
+TEST(PlainKeys, ASignalWhileWaitingForALineEndsNothing) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  struct sigaction action {};
+  struct sigaction before {};
+  action.sa_handler = Unheeded;  // no SA_RESTART: the wait is interrupted
+  sigaction(SIGWINCH, &action, &before);
+  const pthread_t reader = pthread_self();
+  std::thread typist([&] {
+    for (int i = 0; i < 10; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      pthread_kill(reader, SIGWINCH);
+    }
+    [[maybe_unused]] ssize_t written = write(ends[1], "y\n", 2);
+    close(ends[1]);
+  });
+  narrator::Narrator narrator{[](const std::string&) {}};
+  LineKeyboard lines(ends[0], narrator);
+  EXPECT_EQ(SpelledUntilEnd(lines), "y\r");
+  typist.join();
+  sigaction(SIGWINCH, &before, nullptr);
+  close(ends[0]);
+}
+
 // A line past the longest one a terminal keeps is cut there, its rest dropped up to its line
 // feed: input with no line feeds never grows without bound, and the next line is whole.
 TEST(PlainKeys, ALineLongerThanATerminalKeepsIsCutAndTheNextIsWhole) {
@@ -104,6 +165,27 @@ TEST(PlainKeys, AQuestionMarkAtAnyQuestionReadsTheTableAndAsksAgain) {
   EXPECT_EQ(std::vector<std::string>(ready, rig.said.end()), expected);
   EXPECT_TRUE(rig.speaker.bells.empty());
   EXPECT_EQ(rig.memory.shown.At(16, 1).code, ' ') << "nothing refused on the screen";
+}
+
+// Only "?" alone reads the table: "?x" is a claim like any other, refused.
+TEST(PlainKeys, AQuestionMarkWithMoreIsAClaim) {
+  test::PlainRig rig("n\n?x\n");
+  EXPECT_EQ(rig.Run(7), 1) << "the input ends";
+  EXPECT_EQ(std::count(rig.said.begin(), rig.said.end(), "six of clubs, place 1"), 0)
+      << "the table read";
+}
+
+[[noreturn]] void ReadFromNoDescriptor() {
+  alarm(5);  // a read retried for ever ends here, by the alarm
+  const int fd = dup(STDIN_FILENO);
+  narrator::Narrator narrator{[](const std::string&) {}};
+  LineKeyboard lines(fd, narrator);
+  close(fd);  // gone under the keyboard
+  std::exit(lines.NextKey().kind == Key::Kind::End ? 0 : 1);
+}
+
+TEST(PlainKeysDeathTest, AnInputWhoseDescriptorIsGoneEndsAtOnce) {
+  EXPECT_EXIT(ReadFromNoDescriptor(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

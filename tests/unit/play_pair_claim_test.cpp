@@ -48,10 +48,14 @@ int CardsOnTable(const test::GameRig& rig) {
 }
 
 TEST(PairClaim, PassesSilentlyAndDealsTheNextCard) {
-  for (const char* pass : {"", "0", "1", "-3", "2.5", "1000", "5000", "1e9"}) {
-    SCOPED_TRACE(pass);
+  // The last two: the Console's own "Redo from start" on the message line goes with the answer.
+  const std::vector<std::vector<std::string>> passes = {
+      {""}, {"0"}, {"1"}, {"-3"}, {"2.5"}, {"1000"}, {"5000"}, {"1e9"}, {"x", ""}, {"2,", "0"},
+  };
+  for (const auto& pass : passes) {
+    SCOPED_TRACE(pass.front());
     test::GameRig rig;
-    DealAndClaim(rig, {1, 3}, {pass});  // 1 + 3 is even, but the player passes
+    DealAndClaim(rig, {1, 3}, pass);  // 1 + 3 is even, but the player passes
     EXPECT_TRUE(rig.speaker.bells.empty());
     EXPECT_EQ(CardsOnTable(rig), 3);
     EXPECT_EQ(TextAt(rig.View(), 16, 1, 20), std::string(20, ' '));

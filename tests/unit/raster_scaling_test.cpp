@@ -210,6 +210,51 @@ TEST(RasterScaling, APartScaledAgainMatchesTheWholeScaledAgain) {
   EXPECT_TRUE(std::equal(part.Pixels().begin(), part.Pixels().end(), whole.Pixels().begin()));
 }
 
+// An update writes the device pixels it returns and no other, at the picture's edges too, and
+// reads only the picture's own pixels for an area that reaches beyond them.
+TEST(RasterScaling, AnUpdateChangesOnlyWhatItReturns) {
+  const std::vector<std::uint8_t> before = AllGlyphs();
+  std::vector<std::uint8_t> after = before;
+  for (std::uint8_t& byte : after) {
+    byte = static_cast<std::uint8_t>(~byte);
+  }
+  struct Case {
+    PixelRect changed;
+    PixelRect done;
+  };
+  const Case cases[] = {
+      {{26 * raster::kCellWidth, 13 * raster::kCellHeight, raster::kCellWidth, raster::kCellHeight},
+       {332, 399, 14, 32}},
+      {{kImageWidth - raster::kCellWidth, kImageHeight - raster::kCellHeight, raster::kCellWidth,
+        raster::kCellHeight},
+       {1011, 737, 13, 31}},
+      {{-8, -8, 16, 16}, {0, 0, 12, 16}},
+      {{kImageWidth - 4, kImageHeight - 4, 40, 40}, {1018, 760, 6, 8}},
+      {{kImageWidth, 0, 8, 8}, {}},
+  };
+  ScaledPicture whole(1024, 768);
+  whole.Update(after, {0, 0, kImageWidth, kImageHeight});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.changed.x) + ", " + std::to_string(c.changed.y));
+    ScaledPicture part(1024, 768);
+    part.Update(before, {0, 0, kImageWidth, kImageHeight});
+    ScaledPicture old(1024, 768);
+    old.Update(before, {0, 0, kImageWidth, kImageHeight});
+    const PixelRect done = part.Update(after, c.changed);
+    EXPECT_EQ(done, c.done);
+    int wrong = 0;
+    for (int y = 0; y < part.Height(); ++y) {
+      for (int x = 0; x < part.Width(); ++x) {
+        const bool inside =
+            x >= done.x && x < done.x + done.width && y >= done.y && y < done.y + done.height;
+        const std::size_t at = static_cast<std::size_t>(y) * part.Width() + x;
+        wrong += part.Pixels()[at] != (inside ? whole : old).Pixels()[at] ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 // The picture pixels under device pixel t along `axis`, with the share of t each one covers.
 std::vector<std::pair<int, double>> Under(const Axis& axis, int t) {
   std::vector<std::pair<int, double>> under;

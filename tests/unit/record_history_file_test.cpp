@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -75,6 +77,78 @@ TEST_F(HistoryFile, MadeAsNeededAndAppendedLineByLine) {
   struct stat status {};
   ASSERT_EQ(stat(place.directory.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0700u);
+}
+
+// What a record made under a umask came to: its modes, and whether it was added to and read.
+struct MadeRecord {
+  unsigned file = 0;
+  unsigned directory = 0;
+  bool appendedAgain = false;
+  bool read = false;
+};
+
+MadeRecord MakeRecordUnder(mode_t mask, const std::string& stateHome) {
+  const mode_t before = umask(mask);
+  const HistoryPlace made = *FindHistoryPlace(stateHome.c_str(), "/nowhere");
+  MadeRecord record;
+  AppendToHistory(made, "one\n");
+  record.appendedAgain = AppendToHistory(made, "two\n") == std::nullopt;
+  struct stat status {};
+  record.file = stat(made.file.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+  record.directory = stat(made.directory.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+  const HistoryRead read = ReadWhole(made.file);
+  record.read = read.problem == std::nullopt && read.text == "one\ntwo\n";
+  umask(before);
+  return record;
+}
+
+// As an unprivileged user, whom modes bind: in a child that gives up root when the tests run as
+// root, so that a mode only root could get past is seen.
+MadeRecord MakeRecordAsUser(mode_t mask, const std::string& root, const std::string& stateHome) {
+  if (geteuid() != 0) {
+    return MakeRecordUnder(mask, stateHome);
+  }
+  constexpr uid_t kNobody = 65534;
+  EXPECT_EQ(chown(root.c_str(), kNobody, kNobody), 0);
+  int pipeFds[2];
+  EXPECT_EQ(pipe(pipeFds), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    MadeRecord record;
+    if (setgid(kNobody) == 0 && setuid(kNobody) == 0) {
+      record = MakeRecordUnder(mask, stateHome);
+    }
+    _exit(write(pipeFds[1], &record, sizeof record) == sizeof record ? 0 : 1);
+  }
+  close(pipeFds[1]);
+  MadeRecord record;
+  EXPECT_EQ(read(pipeFds[0], &record, sizeof record), static_cast<ssize_t>(sizeof record));
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return record;
+}
+
+// The others' part of the file's mode is the umask's; the owner can always add to and read it,
+// and the private directories stay the owner's whole.
+TEST_F(HistoryFile, TheRecordIsItsOwnersWhateverTheUmask) {
+  struct Case {
+    mode_t mask;
+    unsigned file;
+  };
+  const Case cases[] = {{022, 0644}, {002, 0644}, {077, 0600}, {0277, 0600}, {0777, 0600}};
+  for (const Case& c : cases) {
+    for (bool asUser : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.mask) + (asUser ? " as a user" : ""));
+      const std::string home = root + "/" + std::to_string(c.mask) + (asUser ? "user" : "");
+      const MadeRecord made =
+          asUser ? MakeRecordAsUser(c.mask, root, home) : MakeRecordUnder(c.mask, home);
+      EXPECT_EQ(made.file, c.file);
+      EXPECT_EQ(made.directory, 0700u);
+      EXPECT_TRUE(made.appendedAgain);
+      EXPECT_TRUE(made.read);
+    }
+  }
 }
 
 TEST_F(HistoryFile, ALastLineLeftCutSpoilsOnlyItself) {
@@ -222,6 +296,34 @@ long VirtualSize() {
     }
   }
   return -1;
+}
+
+// The flush beside the game takes no signal: the game's thread answers them, and a signal taken
+// on the flush's thread would cut its system calls short. The game's thread keeps its own mask.
+TEST_F(HistoryFile, AFlushBesideTheGameTakesNoSignal) {
+  constexpr int kSignals[] = {SIGINT,  SIGTERM,  SIGHUP,  SIGQUIT,
+                              SIGTSTP, SIGWINCH, SIGCONT, SIGUSR1};
+  std::atomic<int> open{-1};
+  HistoryRecorder recorder(place, [&](const HistoryPlace& where, const Appended& appended) {
+    sigset_t mask;
+    pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    int taken = 0;
+    for (int signo : kSignals) {
+      taken += sigismember(&mask, signo) == 1 ? 0 : 1;
+    }
+    open = taken;
+    return FlushAppended(where, appended);
+  });
+  recorder.GameEnded({.deal = 42, .result = DealResult::Won});
+  sigset_t game;
+  pthread_sigmask(SIG_BLOCK, nullptr, &game);
+  recorder.Finish({});
+  EXPECT_EQ(open, 0) << "signals the flush's thread would take";
+  for (int signo : kSignals) {
+    EXPECT_EQ(sigismember(&game, signo), 0) << signo;
+  }
+  const std::string written = Contents();
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1);
 }
 
 TEST_F(HistoryFile, ALongRunKeepsNoThreadOfTheGamesBefore) {

@@ -34,6 +34,9 @@ TEST(DeferredSpeaker, OpensAtTheFirstSoundOnly) {
   ASSERT_NE(opened, nullptr);
   EXPECT_EQ(opened->tones.size(), 2u);
   EXPECT_EQ(opened->bells.size(), 1u);
+  // Once open, a stop reaches it: the next game's silence.
+  console.StopTone();
+  EXPECT_EQ(opened->stops.size(), 1u);
 }
 
 }  // namespace

@@ -67,6 +67,20 @@ TEST(DeviceSpeaker, ClosesAfterASecondOfSilenceAndReopensWithTheNextSoundWhole) 
       << "the click from its first sample, ramp and all";
 }
 
+// The game stops the tone (a new game): the device falls silent within its block, though the
+// tone had seconds to go.
+TEST(DeviceSpeaker, AStopSilencesTheDeviceAtOnce) {
+  Rig rig;
+  auto& log = *rig.log;
+  rig.speaker->Start({440, rig.clock.now, rig.clock.now + 3});
+  ASSERT_TRUE(log.WaitFor([&] { return log.playing; }));
+  const auto sounding = log.Play(rig.clock, 0.2);
+  ASSERT_LT(FirstSound(sounding), std::ssize(sounding));
+  rig.speaker->Stop();
+  const auto after = log.Play(rig.clock, 0.3);
+  EXPECT_EQ(FirstSound(after, 512), std::ssize(after)) << "still sounding after the stop";
+}
+
 // A device that gives another rate than the one asked for (44100 Hz is common hardware): the
 // click and a tone queued before the open keep their shape, pitch and length.
 TEST(DeviceSpeaker, AtTheRateTheDeviceGivesSoundsKeepTheirPitchAndLength) {
@@ -120,15 +134,29 @@ TEST(DeviceSpeaker, ASoundJustAsTheDeviceFallsIdleKeepsItOpen) {
   EXPECT_EQ(log.opens, 1);
 }
 
+// The click comes while the device is closing; the open it brings takes its time, within its
+// deadline, and the click is heard once the device plays again.
 TEST(DeviceSpeaker, ASoundWhileClosingOpensTheDeviceAgain) {
   Rig rig;
   auto& log = *rig.log;
+  log.holdsClose = true;
   rig.Click();
   ASSERT_TRUE(log.WaitFor([&] { return log.playing; }));
   log.Play(rig.clock, 1.2);
-  rig.Click();  // may come before or after the close
-  ASSERT_TRUE(log.WaitFor([&] { return log.playing && log.closes == log.opens - 1; }));
-  EXPECT_FALSE(log.Play(rig.clock, 0.1).empty());
+  ASSERT_TRUE(log.WaitFor([&] { return log.closes == 1; }));
+  rig.Click();
+  {
+    std::lock_guard lock(log.mutex);
+    log.hangs = true;
+    log.holdsClose = false;
+    log.changed.notify_all();
+  }
+  ASSERT_TRUE(log.WaitFor([&] { return log.opens == 2; }));
+  EXPECT_EQ(rig.speaker->CurrentState(), State::Opening) << "the open is within its deadline";
+  log.Release();
+  ASSERT_TRUE(log.WaitFor([&] { return log.playing; }));
+  const auto played = log.Play(rig.clock, 0.1);
+  EXPECT_LT(FirstSound(played), std::ssize(played)) << "the click is heard";
 }
 
 TEST(DeviceSpeaker, AnOpenPastItsDeadlineGivesTheTerminalBellAndNeverHoldsTheGame) {

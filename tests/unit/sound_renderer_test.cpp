@@ -157,6 +157,15 @@ TEST(ToneRenderer, ClearFadesTheSoundingToneOutAndDropsTheRest) {
   const std::int64_t ramp = renderer.RampSamples();
   EXPECT_LT(std::abs(after[0] - before.back()), 0.05 * 8192) << "no step at the stop";
   EXPECT_EQ(FirstSound(after, ramp), std::ssize(after)) << "silent after the fade";
+
+  // A tone due just as the stop comes has not sounded: nothing of it is heard.
+  ToneRenderer due(48000);
+  due.Add({440, 5000, 10000});
+  RenderAll(due, 5000);
+  due.Clear();
+  EXPECT_TRUE(due.Queued().empty());
+  auto rest = RenderAll(due, 1000);
+  EXPECT_EQ(FirstSound(rest), std::ssize(rest));
 }
 
 TEST(ToneRenderer, TheClickKeepsItsLevelAgainstTheSweep) {

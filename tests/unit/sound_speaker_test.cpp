@@ -202,6 +202,24 @@ TEST(ToneFeed, AGroupAfterSilenceSoundsWholeTwoBlocksAfterItsTime) {
   EXPECT_NEAR(EndOfSound(played, first, 3) - first, SampleAt(0.5 * kTickSeconds, kRate), 1);
 }
 
+// A tone asked for as long after a bell's end as the device is ahead is no continuation of the
+// bell: it keeps its own two blocks and sounds after a silence as long.
+TEST(ToneFeed, AToneAfterABellSoundsTwoBlocksAfterItsTime) {
+  Device device(kFast);
+  device.speaker.WaitUntil(device.clock.now + 0.3);
+  const std::int64_t before = std::ssize(device.clock.played);
+  const double rang = device.clock.now;
+  device.speaker.Bell();
+  const double start = rang + 0.2 + 2 * kBlockSeconds;
+  device.speaker.WaitUntil(start);
+  device.speaker.Start({12500, start, start + 0.05});
+  device.speaker.WaitUntil(start + 0.3);
+  const auto& played = device.clock.played;
+  const std::int64_t bell = FirstSound(played, before);
+  const std::int64_t bellEnd = EndOfSound(played, bell, 3);
+  EXPECT_NEAR(FirstSound(played, bellEnd) - bellEnd, 2 * kBlock, 2);
+}
+
 // The first sound of a run while the device opens, which takes a block's time: the series sounds
 // whole, with no gap where the tones asked for before the device played meet those after.
 TEST(ToneFeed, ADeviceThatTakesABlockToOpenStartsTheFirstSoundWholeAndOnTime) {

@@ -259,6 +259,15 @@ TEST(CellWriter, AnUpdateThatReturnsFarSavesAndRestoresTheCursorAndItsColours) {
   near.EndUpdateAt(19, 26);
   EXPECT_EQ(near.Take(), "\033[4CB\033[5D");
 
+  CellWriter top(dec);  // a prompt on the terminal's first row and column returns the same way
+  top.AfterCurses();
+  top.Put(0, 0, Text(L'x', 7, 0));
+  top.Take();
+  top.BeginUpdate();
+  top.Put(2, 11, Text(L'A', 4, 7));
+  top.EndUpdateAt(0, 1);
+  EXPECT_EQ(top.Take(), "\0337\033[3;12H\033[34;47mA\0338");
+
   CellWriter other = AfterPrompt(Xterm());  // no save and restore known: the move itself
   other.BeginUpdate();
   other.Put(2, 11, Text(L'A', 7, 0));

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
 #include "support/typed_text.h"
 #include "terminal/input_filter.h"
 #include "terminal/key_decoder.h"
@@ -65,6 +70,35 @@ TEST(TerminalEntryKeys, EveryKeyStringTypesNothingAndLeavesTheClaim) {
       EXPECT_EQ(Claimed(key + "4\r", *keys), "4\r");
       EXPECT_EQ(Claimed(key + key + "13\r", *keys), "13\r");
     }
+  }
+}
+
+// The keys an entry names among its extended capabilities count too: Ctrl with the arrows, in
+// xterm's entry and in tmux's; and, in an entry of the test's own with an extended flag and
+// number before its extended strings, the last of them.
+TEST(TerminalEntryKeys, TheExtendedKeysAreAmongThem) {
+  for (const char* type : {"xterm", "tmux-256color"}) {
+    const std::optional<std::vector<std::string>> keys = EntryKeys(type);
+    ASSERT_TRUE(keys) << type;
+    for (const char* key : {"\033[1;5A", "\033[1;5B"}) {
+      EXPECT_NE(std::find(keys->begin(), keys->end(), key), keys->end()) << type << key + 1;
+    }
+  }
+  const std::string directory = test::MakeTempDirectory("duo-terminfo");
+  const std::string source = directory + "/entry.src";
+  std::ofstream(source) << "duo-test|an entry with extended capabilities,\n"
+                        << "\tcup=\\E[%i%p1%d;%p2%dH, AX, U8#1, kUP5=\\E[1;5A, kzz9=\\E[99~,\n";
+  const std::string compile = "tic -x -o '" + directory + "' '" + source + "' 2>/dev/null";
+  ASSERT_EQ(std::system(compile.c_str()), 0);
+  const char* before = std::getenv("TERMINFO");
+  const std::string saved = before != nullptr ? before : "";
+  setenv("TERMINFO", directory.c_str(), 1);
+  const std::optional<std::vector<std::string>> keys = EntryKeys("duo-test");
+  before != nullptr ? setenv("TERMINFO", saved.c_str(), 1) : unsetenv("TERMINFO");
+  std::filesystem::remove_all(directory);
+  ASSERT_TRUE(keys);
+  for (const char* key : {"\033[1;5A", "\033[99~"}) {
+    EXPECT_NE(std::find(keys->begin(), keys->end(), key), keys->end()) << key + 1;
   }
 }
 

@@ -172,6 +172,7 @@ test('a whole game on the page shows every cell as the game on the fakes', async
     await page.click('#play-again');
     await page.waitForFunction(() => duoDrop.state.waitingForKey && !duoDrop.state.ended);
     assert.ok(await page.isHidden('#run-end'), 'the deal lines go with a new run');
+    assert.strictEqual(await page.title(), 'DUO-DROP', 'the last deal leaves the title with its run');
     assert.strictEqual(new URL(page.url()).search, '', 'a new deal, from the clock');
     await page.keyboard.type('n');
     await page.keyboard.press('Enter');

@@ -132,6 +132,8 @@ test('10000 deal= values reach the title; 1000 claims at once are kept to the bo
     await waitForKeys(page, taken);
     const burst = await page.evaluate(() => {
       window.bells = 0;
+      window.rung = 0;
+      duoDrop.listeners.bell.push(() => { window.rung += 1; });
       const ring = duoDrop.program._duo_web_type_ahead_full;
       duoDrop.program._duo_web_type_ahead_full = () => {
         window.bells += 1;
@@ -142,13 +144,14 @@ test('10000 deal= values reach the title; 1000 claims at once are kept to the bo
         duoDrop.queueKey(duoDrop.kEnterKey);
       }
       return { dropped: duoDrop.state.keysDropped, bound: duoDrop.typeAhead,
-        taken: duoDrop.state.keysTaken };
+        taken: duoDrop.state.keysTaken, rung: window.rung };
     });
     assert.strictEqual(burst.dropped, 2 + 2000 - burst.bound, 'the keys past the bound dropped');
     await page.waitForFunction(() => duoDrop.state.waitingForKey, null, { timeout: 60000 });
     assert.strictEqual(await page.evaluate(() => duoDrop.state.keysTaken), burst.taken +
       burst.bound, 'the kept keys, and no more, answered');
     assert.strictEqual(await page.evaluate(() => window.bells), 1, 'the bell once');
+    assert.strictEqual(burst.rung, 1, 'the bell heard once as the keys were dropped');
     // And the game answers the next key at once.
     const before = await page.evaluate(() => [duoDrop.state.keysTaken, performance.now()]);
     await page.keyboard.press('Backspace');

@@ -4,13 +4,15 @@
 // canvas's own, at ratio 3 and 1.25 too; and the canvas, after the title, after a key's few
 // changed cells and at the coloured table, the program's picture scaled by area as the window scales it (a reference
 // written here from the definition: each device pixel the average of the picture pixels it
-// covers, weighed by the area each covers).
+// covers, weighed by the area each covers), also at once after the window is made smaller; and
+// the cursor following a key's echo along its row.
 'use strict';
 
 const assert = require('node:assert');
 const path = require('path');
 const test = require('node:test');
 const { withBrowser, options } = require('./browser');
+const { cursorShown } = require('./screen_check');
 
 // `rearranged`: a phone held upright, which shows the table rearranged (its bands scaled each
 // on its own, so neither 4:3 nor the whole picture scaled); the others the whole screen, asked
@@ -136,13 +138,28 @@ test('the picture is placed on whole device pixels, the screen shows the canvas 
       assert.ok(await scaled(), `the picture scaled by area ${where}`);
       // A key's echo: only its cells are scaled again, and they fit in with the rest; then the
       // table, in all its colours.
+      const typedAt = await page.evaluate(cursorShown);
       await page.keyboard.type('n');
       await page.waitForFunction(() => duoDrop.state.waitingForKey && duoDrop.state.keysTaken);
       assert.ok(await scaled(), `after a key's echo ${where}`);
+      const next = await page.evaluate(cursorShown);
+      assert.deepStrictEqual([next.row, next.column], [typedAt.row, typedAt.column + 1],
+        `the cursor follows the echo along its row ${where}`);
       await page.keyboard.press('Enter');
       await page.waitForFunction(() => duoDrop.state.waitingForKey && duoDrop.state.keysTaken > 1 &&
         /deal/.test(document.title));
       assert.ok(await scaled(), `the table ${where}`);
+      if (!device.isMobile) {
+        // A window made smaller: the program scales to the canvas's new size at once.
+        const before = at.backingWidth;
+        await page.setViewportSize({ width: w - 240, height: h - 120 });
+        await page.waitForFunction((old) => document.getElementById('screen').width !== old,
+          before);
+        assert.ok(await scaled(), `resized from ${where}`);
+        await page.setViewportSize({ width: w, height: h });
+        await page.waitForFunction((old) => document.getElementById('screen').width === old,
+          before);
+      }
 
       await page.evaluate(() => {
         document.getElementById('cursor').style.visibility = 'hidden';

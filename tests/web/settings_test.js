@@ -139,12 +139,15 @@ test('?quiet sounds nothing, ?no-color shows no colour', async () => {
     await plain.waitForFunction(() => duoDrop.state.waitingForKey);
     const colours = await plain.evaluate(() => {
       const data = duoDrop.source.getContext('2d').getImageData(0, 0, 720, 400).data;
-      const found = new Set();
+      const found = new Map();
       for (let i = 0; i < data.length; i += 4) {
-        found.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+        const rgb = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+        found.set(rgb, (found.get(rgb) || 0) + 1);
       }
-      return [...found].sort((a, b) => a - b);
+      return [...found].sort((a, b) => a[0] - b[0]);
     });
-    assert.deepStrictEqual(colours, [0x000000, 0xaaaaaa], 'black and grey only');
+    assert.deepStrictEqual(colours.map((c) => c[0]), [0x000000, 0xaaaaaa], 'black and grey only');
+    // The black around the table stays black; only the coloured cards come out in reverse.
+    assert.ok(colours[0][1] > 720 * 400 / 2, 'mostly black, as the screen is');
   });
 });

@@ -3,7 +3,8 @@
 // cell with the game run on the fakes with the same keys. Upright with a notch and a home bar,
 // every claim is a tap on the card itself; lying down with insets, every key is the page's own.
 // The keys are large enough for a finger, clear of the insets and never over the picture; upright,
-// 1 to 8 each stand under their place's column.
+// 1 to 8 each stand under their place's column. A screen wider than high with no room for the
+// keys' column beside the picture has them under it.
 'use strict';
 
 const { execFileSync } = require('child_process');
@@ -255,6 +256,26 @@ test('a tap claims the card under it, once', async () => {
       .filter((line) => line === 'NOT LAST TWO CARDS').length);
     assert.strictEqual(refusals, 18, 'each claim refused as a typed one');
     assert.deepStrictEqual(errors, []);
+    await context.close();
+  });
+});
+
+// Too narrow a screen for the keys' column beside the picture, and yet wider than high: the keys
+// and the bar go under and over the picture, never into a column too narrow for them.
+test('keys with no room for their column beside the picture stand under it', async () => {
+  const args = options(['build']);
+  await withBrowser(path.resolve(args.build, 'site'), async (browser, url) => {
+    const context = await browser.newContext({ viewport: { width: 350, height: 300 },
+      deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    const page = await context.newPage();
+    await page.goto(`${url}?deal=${kDeal}`);
+    await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey);
+    const { picture, buttons } = await page.evaluate(boxes);
+    assert.ok(buttons.length >= 14, 'the keys are shown');
+    for (const b of buttons) {
+      assert.ok(b.right - b.left >= 44, `${b.name} is 44 wide`);
+      assert.ok(b.bottom <= picture.top || b.top >= picture.bottom, `${b.name} over or under`);
+    }
     await context.close();
   });
 });
