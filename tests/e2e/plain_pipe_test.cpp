@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "play/deal_choice.h"
@@ -107,6 +108,20 @@ class PipedGame {
   std::string directory_;
   std::optional<test::Process> process_;
 };
+
+// Checks each case at once, each on a thread of its own: the games keep their own pace (their
+// tones and holds are real time, also under --quiet), so side by side they take the longest
+// one's time rather than the sum.
+template <typename Case, std::size_t N, typename Check>
+void EachAtOnce(const Case (&cases)[N], const Check& check) {
+  std::vector<std::thread> threads;
+  for (const Case& c : cases) {
+    threads.emplace_back([&check, &c] { check(c); });
+  }
+  for (std::thread& thread : threads) {
+    thread.join();
+  }
+}
 
 // Plays `answers` one at a time, each written once a question (or the cue) has been read, up to
 // `answered` of them; then closes the input. Returns every line read.
@@ -214,7 +229,7 @@ TEST(PlainPipe, TheExitLineSaysWhereTheWinSlippedAway) {
       {daily, true, TakingAllBut(daily, {}),
        "deal " + std::to_string(daily) + ": won (the deal of " + DayText(today) + ")"},
   };
-  for (const Case& c : cases) {
+  EachAtOnce(cases, [&](const Case& c) {
     SCOPED_TRACE(c.exitLine);
     PipedGame game(
         c.daily ? std::vector<std::string>{"--plain", "--quiet", "--daily"}
@@ -236,7 +251,7 @@ TEST(PlainPipe, TheExitLineSaysWhereTheWinSlippedAway) {
                       ? std::string("it could have been won")
                       : c.exitLine.substr(note, c.exitLine.size() - note - 1)) != lines.end() - 1;
     EXPECT_EQ(said, note != std::string::npos);
-  }
+  });
 }
 
 // What a listener must hear through a real pipe, whatever the screen did meanwhile: each case
@@ -340,7 +355,7 @@ TEST(PlainPipe, SaysEachThingThatHappensWhateverTheScreenDid) {
          "three of hearts, place 3", "ten of diamonds, place 4", "ten of hearts, place 5",
          "29 left", kPair}}},
   };
-  for (const SaidCase& c : cases) {
+  EachAtOnce(cases, [&](const SaidCase& c) {
     SCOPED_TRACE(c.name);
     PipedGame game({"--plain", "--quiet", "--no-record", "--deal", c.deal});
     game.Answer(c.input.substr(0, c.input.size() - 1));  // Answer adds the last line feed
@@ -368,7 +383,7 @@ TEST(PlainPipe, SaysEachThingThatHappensWhateverTheScreenDid) {
       EXPECT_FALSE(line.find("LOSER --") != std::string::npos && !line.ends_with("LOSER --"))
           << line;
     }
-  }
+  });
 }
 
 // A bot that ends its answers with CR alone, or CR LF, and waits for each question before it
@@ -423,7 +438,7 @@ TEST(PlainPipe, AnEndingSignalMidGame) {
       {SIGPWR, kExitLine},   {SIGSTKFLT, kExitLine},    {SIGRTMIN, kExitLine},
       {SIGRTMAX, kExitLine},
   };
-  for (const Case& c : cases) {
+  EachAtOnce(cases, [&](const Case& c) {
     SCOPED_TRACE(c.signal);
     PipedGame game({"--plain", "--quiet", "--deal", "7"});
     std::vector<std::string> lines;
@@ -442,7 +457,7 @@ TEST(PlainPipe, AnEndingSignalMidGame) {
     EXPECT_EQ(game.Status(), 128 + c.signal);
     EXPECT_EQ(game.Errors(), "");
     EXPECT_TRUE(game.Record().ends_with("\t7\tnot-finished\tunwinnable\n")) << game.Record();
-  }
+  });
 }
 
 // A standard descriptor closed is never given to anything else: a closed input is an ended one,
