@@ -12,13 +12,14 @@
 
 namespace duo::e2e {
 
-PtyGame::PtyGame(const std::string& term) {
+PtyGame::PtyGame(const std::string& term, const std::vector<std::string>& more) {
   home_ = test::MakeTempDirectory("duo-pty");
   std::vector<std::string> environment = {"PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + home_,
                                           "TERM=" + term, "LANG=C.UTF-8", "SDL_AUDIODRIVER=dummy"};
   for (const std::string& setting : ModelTimeOfDay()) {
     environment.push_back(setting);
   }
+  environment.insert(environment.end(), more.begin(), more.end());
   process_.emplace(test::PtyProcess::Start{
       .command = {DUO_DROP_BINARY}, .environment = environment, .onlyThisEnvironment = true});
   slave_ = open(ptsname(process_->Master()), O_RDWR | O_NOCTTY);
@@ -48,6 +49,14 @@ bool PtyGame::InputTaken() const {
 
 std::optional<int> PtyGame::Wait(double seconds) {
   return process_->Wait(seconds);
+}
+
+std::optional<termios> PtyGame::Modes() const {
+  termios modes{};
+  if (slave_ < 0 || tcgetattr(slave_, &modes) != 0) {
+    return std::nullopt;
+  }
+  return modes;
 }
 
 }  // namespace duo::e2e

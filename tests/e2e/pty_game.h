@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <functional>
 #include <optional>
@@ -13,10 +14,12 @@
 namespace duo::e2e {
 
 // The built program alone on a pseudo-terminal of 25 x 80, with TERM as given and the model's
-// time of day: nothing between it and the test translates a byte.
+// time of day: nothing between it and the test translates a byte. No shell stands between them
+// either, to put the terminal's modes back after a crash.
 class PtyGame {
  public:
-  explicit PtyGame(const std::string& term);
+  // `environment`: more NAME=VALUE settings for the program.
+  explicit PtyGame(const std::string& term, const std::vector<std::string>& environment = {});
   ~PtyGame();
   PtyGame(const PtyGame&) = delete;
   PtyGame& operator=(const PtyGame&) = delete;
@@ -30,6 +33,8 @@ class PtyGame {
   bool InputTaken() const;
   // The program's exit status once it has ended, within `seconds`.
   std::optional<int> Wait(double seconds);
+  // The terminal's modes as they stand.
+  std::optional<termios> Modes() const;
 
  private:
   std::string home_;

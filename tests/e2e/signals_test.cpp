@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "game_terminal.h"
+#include "pty_game.h"
 
 namespace duo::e2e {
 namespace {
@@ -282,6 +283,23 @@ TEST(CrashInCursesSetUp, ADamagedTerminfoEntryGetsTheModesBack) {
     EXPECT_TRUE(terminal.ShellRestored());
   }
   std::filesystem::remove_all(terminfo);
+}
+
+// A fault inside newterm itself, once curses has changed the modes, with no shell to put them
+// back (as an interactive shell does for a job a signal ended): the reset armed before the
+// set-up gives them back.
+TEST(CrashInCursesSetUp, AFaultInsideNewtermGetsTheModesBack) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's runtime must come first among the preloaded libraries";
+#endif
+  PtyGame game("xterm-256color", {std::string("LD_PRELOAD=") + DUO_DROP_FAULTING_NEWTERM});
+  EXPECT_EQ(game.Wait(GameTerminal::kDeadlineSeconds), 128 + SIGSEGV);
+  const std::optional<termios> modes = game.Modes();
+  ASSERT_TRUE(modes);
+  // What curses takes away at the end of its set-up.
+  EXPECT_EQ(modes->c_lflag & (ICANON | ECHO), tcflag_t{ICANON | ECHO});
+  EXPECT_EQ(modes->c_iflag & ICRNL, tcflag_t{ICRNL});
+  EXPECT_EQ(modes->c_oflag & ONLCR, tcflag_t{ONLCR});
 }
 
 // Gone, or a zombie that only waits for its parent to reap it.

@@ -266,16 +266,18 @@ std::vector<std::pair<int, double>> Under(const Axis& axis, int t) {
   return under;
 }
 
-// A window far smaller than the picture (nothing stops a player from making it so): each device
-// pixel is the mean of the picture pixels under it, weighed by the area each covers, in each
-// channel apart.
-TEST(RasterScaling, AWindowSmallerThanThePictureShowsTheMeanOfWhatEachPixelCovers) {
+// A window far smaller than the picture (nothing stops a player from making it so), or larger by
+// no whole factor: each device pixel is the mean of the picture pixels under it, weighed by the
+// area each covers, in each channel apart, rounded to the nearest level. The rows alternate black
+// and white in one channel, so that a row's share of 1 in 400 (the last device row at 401) still
+// moves a level.
+TEST(RasterScaling, EveryDevicePixelShowsTheMeanOfWhatItCovers) {
   std::vector<std::uint8_t> rgba(raster::kImageBytes);
   for (int y = 0; y < kImageHeight; ++y) {
     for (int x = 0; x < kImageWidth; ++x) {
       std::uint8_t* pixel = &rgba[(static_cast<std::size_t>(y) * kImageWidth + x) * 4];
       pixel[0] = static_cast<std::uint8_t>(x * 7);
-      pixel[1] = static_cast<std::uint8_t>(y * 13);
+      pixel[1] = y % 2 != 0 ? 255 : 0;
       pixel[2] = static_cast<std::uint8_t>((x ^ y) * 5);
       pixel[3] = 255;
     }
@@ -283,7 +285,8 @@ TEST(RasterScaling, AWindowSmallerThanThePictureShowsTheMeanOfWhatEachPixelCover
   struct Size {
     int width, height;
   };
-  for (const Size size : {Size{320, 240}, Size{97, 73}, Size{1, 1}}) {
+  for (const Size size :
+       {Size{320, 240}, Size{97, 73}, Size{1, 1}, Size{1001, 667}, Size{721, 401}}) {
     SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
     ScaledPicture picture(size.width, size.height);
     picture.Update(rgba, {0, 0, kImageWidth, kImageHeight});
