@@ -24,30 +24,47 @@ namespace {
 
 constexpr char kMark[] = "<update>";
 
+// A 25 x 80 pseudo-terminal: its master, and the name of its other end in `slave`; -1 when
+// none can be had.
+int OpenTerminal(std::string& slave) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+    return -1;
+  }
+  slave = ptsname(master);
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  ioctl(master, TIOCSWINSZ, &size);
+  return master;
+}
+
+// In the child: a session of its own with `slave` as its three standard streams and TERM `type`.
+void TakeTerminal(const std::string& slave, const char* type) {
+  setsid();
+  const int terminal = open(slave.c_str(), O_RDWR);
+  dup2(terminal, STDIN_FILENO);
+  dup2(terminal, STDOUT_FILENO);
+  dup2(terminal, STDERR_FILENO);
+  close(terminal);
+  setenv("TERM", type, 1);
+}
+
 // Runs `show` on a TerminalDisplay opened on a 25 x 80 terminal of `type`, and returns what the
 // terminal got after the display was opened (everything `show` wrote, kMark where it asked for
 // one).
 std::string Written(
     const char* type,
     const std::function<void(TerminalDisplay&, const std::function<void()>&)>& show) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+  std::string slave;
+  const int master = OpenTerminal(slave);
+  if (master < 0) {
     return "no pseudo-terminal";
   }
-  const std::string slave = ptsname(master);
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  ioctl(master, TIOCSWINSZ, &size);
   const pid_t child = fork();
   if (child == 0) {
     close(master);
-    setsid();
-    const int terminal = open(slave.c_str(), O_RDWR);
-    dup2(terminal, STDIN_FILENO);
-    dup2(terminal, STDOUT_FILENO);
-    dup2(terminal, STDERR_FILENO);
-    setenv("TERM", type, 1);
+    TakeTerminal(slave, type);
     TerminalDisplay display{Options{}};
     display.Open();
     auto mark = [] { [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, kMark, sizeof kMark - 1); };
@@ -142,26 +159,14 @@ TEST(TerminalDisplay, OnlyTheTerminalsOwnCornerIsLeftAloneAfterAResize) {
 // in the terminal's session, or ignores it): the input ends, and the terminal is no longer the
 // game's to draw on or to give back through curses.
 TEST(TerminalDisplay, ATerminalClosedUnderTheWaitEndsTheInputAndIsLetGo) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  std::string slave;
+  const int master = OpenTerminal(slave);
   ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  const std::string slave = ptsname(master);
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  ioctl(master, TIOCSWINSZ, &size);
   const pid_t child = fork();
   if (child == 0) {
     close(master);  // the parent's alone, so that its close is the terminal's
     signal(SIGHUP, SIG_IGN);
-    setsid();
-    const int terminal = open(slave.c_str(), O_RDWR);
-    dup2(terminal, STDIN_FILENO);
-    dup2(terminal, STDOUT_FILENO);
-    dup2(terminal, STDERR_FILENO);
-    close(terminal);
-    setenv("TERM", "xterm", 1);
+    TakeTerminal(slave, "xterm");
     TerminalDisplay display{Options{}};
     display.Open();
     display.Show(Screen{});

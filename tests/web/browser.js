@@ -148,4 +148,19 @@ async function typeKeys(page, keys) {
   }
 }
 
-module.exports = { serve, launch, withBrowser, options, typeKeys };
+// Waits until the game waits for a key with every key typed through typeWhenIdle taken.
+async function idle(page) {
+  await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey &&
+    duoDrop.state.keysTaken >= (window.typed || 0), null, { timeout: 60000 });
+}
+
+// Types `keys` once the game has taken every key typed before them.
+async function typeWhenIdle(page, keys) {
+  await idle(page);
+  await page.evaluate((n) => {
+    window.typed = (window.typed || 0) + n;
+  }, keys.length);
+  await typeKeys(page, keys);
+}
+
+module.exports = { serve, launch, withBrowser, options, typeKeys, idle, typeWhenIdle };

@@ -10,7 +10,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const test = require('node:test');
-const { withBrowser, options, typeKeys } = require('./browser');
+const { withBrowser, options, idle, typeWhenIdle: type } = require('./browser');
 
 const kKey = 'duo-drop.record';
 const kLine = /^(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)\t(\d+)\t(won|over-the-edge|[1-8]-left|not-finished)\t(winnable|unwinnable)$/;
@@ -30,20 +30,6 @@ function nativeStats(text) {
   } finally {
     fs.rmSync(state, { recursive: true, force: true });
   }
-}
-
-// Waits until the game waits for a key with every key typed taken.
-async function idle(page) {
-  await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey &&
-    duoDrop.state.keysTaken >= (window.typed || 0), null, { timeout: 60000 });
-}
-
-async function type(page, keys) {
-  await idle(page);
-  await page.evaluate((n) => {
-    window.typed = (window.typed || 0) + n;
-  }, keys.length);
-  await typeKeys(page, keys);
 }
 
 // No instructions, a pass at every prompt to the game's end, then no other game.

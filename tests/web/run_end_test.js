@@ -8,25 +8,12 @@ const { spawnSync } = require('child_process');
 const assert = require('node:assert');
 const path = require('path');
 const test = require('node:test');
-const { withBrowser, options, typeKeys } = require('./browser');
+const { withBrowser, options, idle, typeWhenIdle: type } = require('./browser');
 
 const args = options(['build', 'native']);
 const site = path.resolve(args.build, 'site');
 // The deal of 2027-01-03, as the program's own tests have it.
 const kDayDeal = 15493319;
-
-async function idle(page) {
-  await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey &&
-    duoDrop.state.keysTaken >= (window.typed || 0), null, { timeout: 60000 });
-}
-
-async function type(page, keys) {
-  await idle(page);
-  await page.evaluate((n) => {
-    window.typed = (window.typed || 0) + n;
-  }, keys.length);
-  await typeKeys(page, keys);
-}
 
 // No instructions, a pass at every prompt to the edge, then no other game.
 async function passOneGame(page) {
