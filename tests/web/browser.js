@@ -1,7 +1,9 @@
 // What the browser tests and benchmarks share: a static server for a built page, and Debian's
-// chromium started headless through playwright-core (never a browser download of its own).
+// chromium started headless through playwright-core (never a browser download of its own), and
+// the tests' typing and axe-core audit.
 'use strict';
 
+const assert = require('node:assert');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
@@ -163,4 +165,15 @@ async function typeWhenIdle(page, keys) {
   await typeKeys(page, keys);
 }
 
-module.exports = { serve, launch, withBrowser, options, typeKeys, idle, typeWhenIdle };
+// axe-core's audit of the page as it stands: no violation, or the test fails naming them.
+async function audit(page, where) {
+  if (!(await page.evaluate(() => 'axe' in window))) {
+    const axe = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+    await page.addScriptTag({ content: axe });
+  }
+  const result = await page.evaluate(() => axe.run(document));
+  const found = result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`);
+  assert.deepStrictEqual(found, [], `axe-core ${where}`);
+}
+
+module.exports = { serve, launch, withBrowser, options, typeKeys, idle, typeWhenIdle, audit };

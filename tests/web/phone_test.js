@@ -5,15 +5,13 @@
 'use strict';
 
 const assert = require('node:assert');
-const fs = require('fs');
 const path = require('path');
 const test = require('node:test');
-const { withBrowser, options, typeKeys } = require('./browser');
+const { withBrowser, options, typeKeys, audit } = require('./browser');
 const { kDeal, kAnswers } = require('./deal_seven');
 
 const kPhone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true,
   hasTouch: true };
-const kAxe = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
 async function open(context, address) {
   const page = await context.newPage();
@@ -42,15 +40,6 @@ async function playToTheEnd(page, midGame) {
     taken += kAnswers[i].length;
   }
   await page.waitForFunction(() => duoDrop.state.ended, null, { timeout: 60000 });
-}
-
-async function audit(page, where) {
-  if (!(await page.evaluate(() => 'axe' in window))) {
-    await page.addScriptTag({ content: kAxe });
-  }
-  const result = await page.evaluate(() => axe.run(document));
-  const found = result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`);
-  assert.deepStrictEqual(found, [], `axe-core ${where}`);
 }
 
 test('the end of a run: Play again has the focus, Enter or a tap on it plays again, the dead ' +

@@ -9,19 +9,8 @@
 const assert = require('node:assert');
 const path = require('path');
 const test = require('node:test');
-const fs = require('fs');
-const { withBrowser, options } = require('./browser');
+const { withBrowser, options, audit } = require('./browser');
 
-const kAxe = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
-
-async function audit(page, where) {
-  if (!(await page.evaluate(() => 'axe' in window))) {
-    await page.addScriptTag({ content: kAxe });
-  }
-  const result = await page.evaluate(() => axe.run(document));
-  const found = result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`);
-  assert.deepStrictEqual(found, [], `axe-core ${where}`);
-}
 
 const kPhone = { isMobile: true, hasTouch: true };
 const kScreens = [
