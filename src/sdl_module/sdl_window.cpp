@@ -154,6 +154,12 @@ SDL_Rect Offset(const raster::PixelRect& rect, const raster::PictureRect& place)
   return {place.x + rect.x, place.y + rect.y, rect.width, rect.height};
 }
 
+// Whether a window of width x height device pixels shows the picture enlarged from its held size.
+bool PastHeldSize(int width, int height) {
+  const raster::PictureRect place = raster::FitPicture(width, height);
+  return !(raster::HeldPicture(place) == place);
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow() {
@@ -189,11 +195,8 @@ bool SdlWindow::CanDraw() {
   int width = 0;
   int height = 0;
   SDL_GetWindowSizeInPixels(window_, &width, &height);
-  const raster::PictureRect place = raster::FitPicture(width, height);
-  if (!(raster::HeldPicture(place) == place) && Bands() != nullptr) {
-    return true;
-  }
-  return SDL_GetWindowSurface(window_) != nullptr;
+  return (PastHeldSize(width, height) && Bands() != nullptr) ||
+         SDL_GetWindowSurface(window_) != nullptr;
 }
 
 // Asked the first time the window is past the 4K size, which most windows never are.
@@ -205,28 +208,29 @@ X11Bands* SdlWindow::Bands() {
   return bands_.get();
 }
 
-// The picture's place and size for the window's present size in device pixels; true when they
-// are new, and the picture must be scaled and shown whole. Past the 4K size the size is learnt
-// without the window's surface, which asking for would make as large as the window.
-bool SdlWindow::Place() {
-  int width = 0;
-  int height = 0;
-  bool banded = false;
+// Learns the window's size in device pixels; true where the picture goes to it in bands. Past
+// the 4K size the size is learnt without the window's surface, which asking for would make as
+// large as the window.
+bool SdlWindow::MeasureWindow() {
   if (renderer_ != nullptr) {
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-  } else {
-    SDL_GetWindowSizeInPixels(window_, &width, &height);
-    const raster::PictureRect fit = raster::FitPicture(width, height);
-    banded = !(raster::HeldPicture(fit) == fit) && Bands() != nullptr;
-    if (!banded) {
-      const SDL_Surface* surface = SDL_GetWindowSurface(window_);
-      width = surface != nullptr ? surface->w : 0;
-      height = surface != nullptr ? surface->h : 0;
-    }
+    SDL_GetRendererOutputSize(renderer_, &windowWidth_, &windowHeight_);
+    return false;
   }
-  windowWidth_ = width;
-  windowHeight_ = height;
-  const raster::PictureRect place = raster::FitPicture(width, height);
+  SDL_GetWindowSizeInPixels(window_, &windowWidth_, &windowHeight_);
+  if (PastHeldSize(windowWidth_, windowHeight_) && Bands() != nullptr) {
+    return true;
+  }
+  const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  windowWidth_ = surface != nullptr ? surface->w : 0;
+  windowHeight_ = surface != nullptr ? surface->h : 0;
+  return false;
+}
+
+// The picture's place and size for the window's present size in device pixels; true when they
+// are new, and the picture must be scaled and shown whole.
+bool SdlWindow::Place() {
+  const bool banded = MeasureWindow();
+  const raster::PictureRect place = raster::FitPicture(windowWidth_, windowHeight_);
   if (picture_ && place == place_ && banded == enlargement_.has_value()) {
     return false;
   }

@@ -55,6 +55,7 @@ class SdlWindow {
   std::string LossReason() const;
 
  private:
+  bool MeasureWindow();
   bool Place();
   bool CanDraw();
   X11Bands* Bands();
