@@ -299,8 +299,8 @@ long PeakKbAtSize(Display* x, const std::string& program, int width, int height)
   return peak;
 }
 
-// Past a 4K screen's size the picture is held at that size: the memory of a far larger window
-// grows only by the window system's own buffer of it.
+// Past a 4K screen's size the picture is held at that size and, on X11, sent to the window in
+// bands: a far larger window needs no buffer of its size in the program.
 void MemoryFigures(const std::string& program) {
   Display* x = XOpenDisplay(nullptr);
   if (x == nullptr) {

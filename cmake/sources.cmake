@@ -64,7 +64,8 @@ duo_drop_room(web FOLDERS web EXCEPT web/main.cpp
 # game's running.
 duo_drop_room(sdl_device FOLDERS sdl_module
   FILES sdl_module/module_entry.cpp sdl_module/sdl_audio.cpp sdl_module/sdl_quiet.cpp
-    sdl_module/sdl_video.cpp sdl_module/sdl_window.cpp sdl_module/x11_link.cpp
+    sdl_module/sdl_video.cpp sdl_module/sdl_window.cpp sdl_module/x11_bands.cpp
+    sdl_module/x11_link.cpp
     sdl_module/quiet_libraries.cpp
   USES raster)
 

@@ -127,26 +127,13 @@ SDL_Renderer* GpuRenderer(SDL_Window* window) {
   return renderer;
 }
 
-// The window's own surface: on X11 a shared-memory image, not one more GL texture.
-SDL_Surface* FirstWindowSurface(SDL_Window* window) {
+// The window's own surface, where it is drawn on: on X11 a shared-memory image, not one more GL
+// texture.
+void PreferSharedImage() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver != nullptr && std::string_view(driver) == "x11") {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
-  return SDL_GetWindowSurface(window);
-}
-
-// A 4K screen's: past it the picture is held at the largest 4:3 size within it, and SDL enlarges
-// it as it is shown, so that the memory of a window of any size stays that of a 4K screen's.
-constexpr int kLargestHeldWidth = 3840;
-constexpr int kLargestHeldHeight = 2160;
-
-raster::PictureRect Held(const raster::PictureRect& place) {
-  if (place.width <= kLargestHeldWidth && place.height <= kLargestHeldHeight) {
-    return place;
-  }
-  return raster::FitPicture(std::min(place.width, kLargestHeldWidth),
-                            std::min(place.height, kLargestHeldHeight));
 }
 
 // Where `rect` of a held picture smaller than `place` lands in the window, rounded outwards.
@@ -167,6 +154,12 @@ SDL_Rect Offset(const raster::PixelRect& rect, const raster::PictureRect& place)
   return {place.x + rect.x, place.y + rect.y, rect.width, rect.height};
 }
 
+// Whether a window of width x height device pixels shows the picture enlarged from its held size.
+bool PastHeldSize(int width, int height) {
+  const raster::PictureRect place = raster::FitPicture(width, height);
+  return !(raster::HeldPicture(place) == place);
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow() {
@@ -179,7 +172,7 @@ SdlWindow::SdlWindow() {
   WatchForLostDisplay(window_, &lost_);
   WatchForXErrors(window_);
   renderer_ = GpuRenderer(window_);
-  if (renderer_ == nullptr && FirstWindowSurface(window_) == nullptr) {
+  if (renderer_ == nullptr && !CanDraw()) {
     SDL_DestroyWindow(window_);
     throw SdlError("cannot draw in the window");
   }
@@ -195,24 +188,60 @@ SdlWindow::~SdlWindow() {
   SDL_DestroyWindow(window_);
 }
 
+// Whether there is a way to draw in the window without a renderer; the window's surface is not
+// made where it would be larger than 4K and the picture can go in bands.
+bool SdlWindow::CanDraw() {
+  PreferSharedImage();
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSizeInPixels(window_, &width, &height);
+  return (PastHeldSize(width, height) && Bands() != nullptr) ||
+         SDL_GetWindowSurface(window_) != nullptr;
+}
+
+// Asked the first time the window is past the 4K size, which most windows never are.
+X11Bands* SdlWindow::Bands() {
+  if (!bandsAsked_) {
+    bandsAsked_ = true;
+    bands_ = X11Bands::For(window_);
+  }
+  return bands_.get();
+}
+
+// Learns the window's size in device pixels; true where the picture goes to it in bands. Past
+// the 4K size the size is learnt without the window's surface, which asking for would make as
+// large as the window.
+bool SdlWindow::MeasureWindow() {
+  if (renderer_ != nullptr) {
+    SDL_GetRendererOutputSize(renderer_, &windowWidth_, &windowHeight_);
+    return false;
+  }
+  SDL_GetWindowSizeInPixels(window_, &windowWidth_, &windowHeight_);
+  if (PastHeldSize(windowWidth_, windowHeight_) && Bands() != nullptr) {
+    return true;
+  }
+  const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  windowWidth_ = surface != nullptr ? surface->w : 0;
+  windowHeight_ = surface != nullptr ? surface->h : 0;
+  return false;
+}
+
 // The picture's place and size for the window's present size in device pixels; true when they
 // are new, and the picture must be scaled and shown whole.
 bool SdlWindow::Place() {
-  int width = 0;
-  int height = 0;
-  if (renderer_ != nullptr) {
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-  } else if (const SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
-    width = surface->w;
-    height = surface->h;
-  }
-  const raster::PictureRect place = raster::FitPicture(width, height);
-  if (picture_ && place == place_) {
+  const bool banded = MeasureWindow();
+  const raster::PictureRect place = raster::FitPicture(windowWidth_, windowHeight_);
+  if (picture_ && place == place_ && banded == enlargement_.has_value()) {
     return false;
   }
   place_ = place;
-  const raster::PictureRect held = Held(place);
+  const raster::PictureRect held = raster::HeldPicture(place);
   picture_.emplace(held.width, held.height);
+  if (banded) {
+    enlargement_.emplace(held.width, held.height, place.width, place.height);
+  } else {
+    enlargement_.reset();
+  }
   if (renderer_ != nullptr) {
     if (texture_ != nullptr) {
       SDL_DestroyTexture(texture_);
@@ -235,6 +264,11 @@ void SdlWindow::Show(std::span<const std::uint8_t> rgba, raster::PixelRect chang
   const raster::PixelRect done = picture_->Update(rgba, changed);
   if (renderer_ != nullptr) {
     PutOnRenderer(done, whole);
+  } else if (enlargement_) {
+    if (!done.Empty() || whole) {
+      bands_->Show(picture_->Pixels(), *enlargement_, place_, done, whole, windowWidth_,
+                   windowHeight_);
+    }
   } else {
     PutOnSurface(done, whole);
   }

@@ -3,20 +3,25 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 
+#include "raster/enlargement.h"
 #include "raster/placement.h"
 #include "raster/scaling.h"
+#include "sdl_module/x11_bands.h"
 
 namespace duo {
 
 // The window and what draws into it: the 720 x 400 picture shown in the 4:3 shape of a text
 // screen, as large as fits and centred on black, scaled sharp by the rasterizer to the window's
-// device pixels, up to a 4K screen's size; past it, held at that size and enlarged by SDL. On a
-// GPU a renderer shows it from a texture; where the only renderer would draw on the CPU, the
-// window's own surface takes the pixels, and only the changed ones go to the window system.
+// device pixels, up to a 4K screen's size; past it, held at that size and enlarged as it is shown.
+// On a GPU a renderer shows it from a texture; where the only renderer would draw on the CPU, the
+// window's own surface takes the pixels, and only the changed ones go to the window system; past
+// the 4K size on X11, the enlarged picture goes to the window in bands instead, since the
+// window's surface would be as large as the window.
 class SdlWindow {
  public:
   // Opens a resizable window at the largest 4:3 size that fits the desktop. Needs SDL's video.
@@ -50,7 +55,10 @@ class SdlWindow {
   std::string LossReason() const;
 
  private:
+  bool MeasureWindow();
   bool Place();
+  bool CanDraw();
+  X11Bands* Bands();
   void PutOnRenderer(const raster::PixelRect& done, bool whole);
   void PutOnSurface(const raster::PixelRect& done, bool whole);
   void PutEnlarged(SDL_Surface* surface, const raster::PixelRect& put, bool whole);
@@ -61,6 +69,11 @@ class SdlWindow {
   raster::PictureRect place_;
   std::optional<SDL_Rect> windowed_;  // where the window was, while it covers a screen itself
   std::optional<raster::ScaledPicture> picture_;
+  int windowWidth_ = 0;  // device pixels
+  int windowHeight_ = 0;
+  std::unique_ptr<X11Bands> bands_;  // past the 4K size, where the window system takes them
+  bool bandsAsked_ = false;
+  std::optional<raster::Enlargement> enlargement_;  // set while the picture goes in bands
   bool lost_ = false;
 };
 

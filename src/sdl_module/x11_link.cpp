@@ -23,16 +23,6 @@ using Free = int (*)(void*);
 using MoveResizeWindow = int (*)(Display*, Window, int, int, unsigned, unsigned);
 using Flush = int (*)(Display*);
 
-void* Xlib(const char* name) {
-  void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-  if (library == nullptr) {
-    return nullptr;
-  }
-  void* function = dlsym(library, name);
-  dlclose(library);  // SDL keeps it loaded for as long as its video lives
-  return function;
-}
-
 struct XWindow {
   Display* display = nullptr;
   Window window = 0;
@@ -85,8 +75,18 @@ int KeepFirstError(Display* display, XErrorEvent* error) {
 
 }  // namespace
 
+void* XlibFunction(const char* name) {
+  void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (library == nullptr) {
+    return nullptr;
+  }
+  void* function = dlsym(library, name);
+  dlclose(library);  // SDL keeps it loaded for as long as its video lives
+  return function;
+}
+
 void WatchForXErrors(SDL_Window* window) {
-  auto setHandler = reinterpret_cast<SetErrorHandler>(Xlib("XSetErrorHandler"));
+  auto setHandler = reinterpret_cast<SetErrorHandler>(XlibFunction("XSetErrorHandler"));
   if (XDisplayOf(window) != nullptr && setHandler != nullptr) {
     setHandler(KeepFirstError);  // in place of SDL's, which hands every error on to Xlib's end
   }
@@ -100,7 +100,7 @@ std::optional<std::string> XErrorThatEnded() {
     return "the window was destroyed by another program";
   }
   char text[128] = "";
-  auto getText = reinterpret_cast<GetErrorText>(Xlib("XGetErrorText"));
+  auto getText = reinterpret_cast<GetErrorText>(XlibFunction("XGetErrorText"));
   if (getText != nullptr) {
     getText(firstError.display, firstError.code, text, sizeof text);
   }
@@ -112,8 +112,9 @@ std::optional<std::string> XErrorThatEnded() {
 
 bool WatchForLostDisplay(SDL_Window* window, bool* lost) {
   Display* display = XDisplayOf(window);
-  auto setHandler = reinterpret_cast<SetIoErrorHandler>(Xlib("XSetIOErrorHandler"));
-  auto setExitHandler = reinterpret_cast<SetIoErrorExitHandler>(Xlib("XSetIOErrorExitHandler"));
+  auto setHandler = reinterpret_cast<SetIoErrorHandler>(XlibFunction("XSetIOErrorHandler"));
+  auto setExitHandler =
+      reinterpret_cast<SetIoErrorExitHandler>(XlibFunction("XSetIOErrorExitHandler"));
   if (display == nullptr || setHandler == nullptr || setExitHandler == nullptr) {
     return false;
   }
@@ -125,9 +126,9 @@ bool WatchForLostDisplay(SDL_Window* window, bool* lost) {
 // A window manager that follows the common desktop rules names its own window on the root.
 bool WithoutWindowManager(SDL_Window* window) {
   Display* display = XDisplayOf(window);
-  auto internAtom = reinterpret_cast<InternAtom>(Xlib("XInternAtom"));
-  auto getProperty = reinterpret_cast<GetWindowProperty>(Xlib("XGetWindowProperty"));
-  auto release = reinterpret_cast<Free>(Xlib("XFree"));
+  auto internAtom = reinterpret_cast<InternAtom>(XlibFunction("XInternAtom"));
+  auto getProperty = reinterpret_cast<GetWindowProperty>(XlibFunction("XGetWindowProperty"));
+  auto release = reinterpret_cast<Free>(XlibFunction("XFree"));
   if (display == nullptr || internAtom == nullptr || getProperty == nullptr || release == nullptr) {
     return false;
   }
@@ -147,8 +148,8 @@ bool WithoutWindowManager(SDL_Window* window) {
 
 void PlaceWindow(SDL_Window* window, const SDL_Rect& place) {
   const XWindow x = XWindowOf(window);
-  auto moveResize = reinterpret_cast<MoveResizeWindow>(Xlib("XMoveResizeWindow"));
-  auto flush = reinterpret_cast<Flush>(Xlib("XFlush"));
+  auto moveResize = reinterpret_cast<MoveResizeWindow>(XlibFunction("XMoveResizeWindow"));
+  auto flush = reinterpret_cast<Flush>(XlibFunction("XFlush"));
   if (x.display == nullptr || moveResize == nullptr || flush == nullptr) {
     return;
   }

@@ -32,4 +32,7 @@ bool WithoutWindowManager(SDL_Window* window);
 // Moves and sizes the window at once; for a screen with no window manager.
 void PlaceWindow(SDL_Window* window, const SDL_Rect& place);
 
+// An Xlib function by its name, from the libX11 SDL has loaded; null where there is none.
+void* XlibFunction(const char* name);
+
 }  // namespace duo

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "record/record_line.h"
 #include "window_game.h"
@@ -97,6 +98,41 @@ TEST(WindowOutput, AnIgnoredPipeSignalStaysIgnored) {
   ASSERT_TRUE(status);
   EXPECT_NE(*status, 128 + SIGPIPE);
   EXPECT_EQ(*status, 1);  // the failed write of the deal lines is reported
+}
+
+// A standard descriptor closed is given to nothing else (a pipe of the program's own would take
+// it): a closed input is no script's pipe, and with no front asked for the window opens as it
+// does on /dev/null; a closed output fails as a failed write of the deal lines does on the
+// terminal; a closed stderr takes nothing of the game.
+TEST(WindowOutput, AClosedStandardDescriptor) {
+  XvfbServer server(kScreenWidth, kScreenHeight);
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  const std::vector<std::string> window = {"--window", "--deal", "42"};
+  const struct {
+    int closed;
+    std::vector<std::string> arguments;
+    int status;
+    std::string output;
+    std::string errors;
+  } cases[] = {
+      {0, {"--deal", "42"}, 0, "deal 42: not finished\n", ""},
+      {1, window, 1, "", "duo-drop: write error: Bad file descriptor\n"},
+      {2, window, 0, "deal 42: not finished\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.closed);
+    WindowGame game({.arguments = c.arguments, .display = server.display(), .closed = c.closed});
+    ASSERT_TRUE(game.FindWindow()) << game.Errors();
+    game.Type("n\r");
+    // The deal is on the table once the title names it.
+    for (int tries = 0; tries < 300 && game.Title() != "DUO-DROP - deal 42"; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    game.Close();
+    EXPECT_EQ(game.WaitForStatus(), c.status);
+    EXPECT_EQ(game.Output(), c.output);
+    EXPECT_EQ(game.Errors(), c.errors);
+  }
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ std::string CommandOutput(const std::string& command) {
   return out;
 }
 
-std::vector<std::string> GameEnvironment(const std::string& display, const std::string& home) {
+std::vector<std::string> GameEnvironment(const std::string& display, const std::string& home,
+                                         bool fixedTime) {
   // Mesa's shader cache off and any library's cache in the test's folder: a warning of theirs
   // about a cache they cannot write must not reach the game's stderr, which tests compare.
   // PulseAudio's client keeps its runtime files there too.
@@ -55,7 +56,7 @@ std::vector<std::string> GameEnvironment(const std::string& display, const std::
                                           "MESA_SHADER_CACHE_DISABLE=true",
                                           "LANG=C.UTF-8",
                                           "SDL_AUDIODRIVER=dummy"};
-  for (std::string& setting : ModelTimeOfDay()) {
+  for (std::string& setting : fixedTime ? ModelTimeOfDay() : std::vector<std::string>{}) {
     environment.push_back(std::move(setting));
   }
   if (!display.empty()) {
@@ -89,15 +90,19 @@ WindowGame::WindowGame(const WindowLaunch& launch) : display_(launch.display) {
   directory_ = test::MakeTempDirectory("duo-window-e2e");
   std::vector<std::string> arguments = {DUO_DROP_BINARY};
   arguments.insert(arguments.end(), launch.arguments.begin(), launch.arguments.end());
-  std::vector<std::string> environment = GameEnvironment(display_, directory_);
+  std::vector<std::string> environment = GameEnvironment(display_, directory_, launch.closed == -1);
   environment.insert(environment.end(), launch.environment.begin(), launch.environment.end());
   const std::string out = launch.output.empty() ? directory_ + "/stdout" : launch.output;
   const std::string errors = directory_ + "/stderr";
+  const auto stream = [&launch](int descriptor, const test::Stream& open) {
+    return launch.closed == descriptor ? test::kClosed : open;
+  };
   // A reader that has gone, for a program that must not die of SIGPIPE.
   process_ = std::make_unique<test::Process>(test::Process::Start{
       .command = {.argv = arguments, .environment = environment, .onlyThisEnvironment = true},
-      .out = launch.brokenPipeIgnored ? test::kBrokenPipe : test::FileStream(out),
-      .err = test::FileStream(errors),
+      .in = stream(0, test::kNull),
+      .out = stream(1, launch.brokenPipeIgnored ? test::kBrokenPipe : test::FileStream(out)),
+      .err = stream(2, test::FileStream(errors)),
       .pipeSignalIgnored = launch.brokenPipeIgnored});
 }
 

@@ -24,10 +24,14 @@ struct WindowLaunch {
   // it: the deal lines' write fails.
   bool brokenPipeIgnored = false;
   std::vector<std::string> environment{};  // more NAME=value settings
+  // One of the standard descriptors 0 to 2 closed; -1 for none. The time of day is then the
+  // real one: the library that fixes it takes the closed descriptor before the program starts.
+  int closed = -1;
 };
 
 // The built program started with no terminal (standard input from /dev/null, output and errors
-// to files), the time of day fixed at 12:34:56.50, SDL's dummy audio driver; keys typed with
+// to files), the time of day fixed at 12:34:56.50 (but with a descriptor closed), SDL's dummy
+// audio driver; keys typed with
 // xdotool, screenshots taken with xwd.
 class WindowGame {
  public:

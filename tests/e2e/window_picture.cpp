@@ -3,6 +3,7 @@
 #include <bit>
 #include <set>
 
+#include "raster/enlargement.h"
 #include "raster/placement.h"
 #include "raster/raster.h"
 #include "raster/scaling.h"
@@ -63,14 +64,23 @@ Picture ExpectedPicture(const Screen& screen, bool cursorLit, int width, int hei
   std::vector<std::uint8_t> rgba(raster::kImageBytes);
   raster::RenderScreen(screen, cursorLit, rgba);
   const raster::PictureRect place = raster::FitPicture(width, height);
-  raster::ScaledPicture scaled(place.width, place.height);
+  const raster::PictureRect held = raster::HeldPicture(place);
+  raster::ScaledPicture scaled(held.width, held.height);
   scaled.Update(rgba, {0, 0, raster::kImageWidth, raster::kImageHeight});
+  // Past the 4K size the held picture enlarged, as SDL's blit does it (the enlargement's own
+  // test holds the two alike).
+  std::vector<std::uint32_t> placed(scaled.Pixels().begin(), scaled.Pixels().end());
+  if (!(held == place)) {
+    const raster::Enlargement enlargement(held.width, held.height, place.width, place.height);
+    placed.resize(static_cast<std::size_t>(place.width) * place.height);
+    enlargement.Fill(scaled.Pixels(), {0, 0, place.width, place.height}, placed);
+  }
   Picture picture{width, height,
                   std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, 0)};
   for (int y = 0; y < place.height; ++y) {
     for (int x = 0; x < place.width; ++x) {
       picture.pixels[static_cast<std::size_t>(place.y + y) * width + place.x + x] =
-          scaled.Pixels()[static_cast<std::size_t>(y) * place.width + x] & 0xFFFFFFU;
+          placed[static_cast<std::size_t>(y) * place.width + x] & 0xFFFFFFU;
     }
   }
   return picture;

@@ -25,7 +25,8 @@ struct Picture {
 std::optional<Picture> ParseXwd(std::string_view dump);
 
 // What the window must show of `screen` at width x height device pixels: the rasterized cells,
-// scaled by the rasterizer and placed (4:3, centred) as the window does it, black around.
+// scaled by the rasterizer (past a 4K screen's size, held at that size and enlarged) and placed
+// (4:3, centred) as the window does it, black around.
 Picture ExpectedPicture(const Screen& screen, bool cursorLit, int width, int height);
 
 // Where two pictures of one size differ: the cells (row, column from 1) whose pixels do, each

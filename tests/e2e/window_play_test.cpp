@@ -156,6 +156,33 @@ TEST(WindowPicture, AtEverySizeThePictureIsTheCellsScaledSharp) {
   }
 }
 
+// Past a 4K screen's size the picture is held at that size and enlarged on its way to the
+// window, a band of rows at a time: the window shows the held picture enlarged, black around it
+// (beside it, then above and below it, where the larger picture was), for a whole screen and for
+// the cells a key changes; and back at a small size, the window's own surface again.
+TEST(WindowPicture, PastA4KSizeThePictureHeldAtItIsShownEnlarged) {
+  XvfbServer server(4000, 3100);
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  WindowGame game({.arguments = {"--window", "--deal", "42"}, .display = server.display()});
+  ASSERT_TRUE(game.FindWindow()) << game.Errors();
+  WindowPlay play(game, 42);
+  ASSERT_TRUE(play.Shows());
+  game.Resize(3999, 2400);
+  ASSERT_TRUE(play.Shows());
+  ASSERT_TRUE(play.Type("n\r"));
+  ASSERT_TRUE(play.Type("\r"));
+  game.Resize(3001, 2999);
+  ASSERT_TRUE(play.Shows());
+  game.Resize(1024, 768);
+  ASSERT_TRUE(play.Shows());
+  const std::optional<Picture> shot = game.Screenshot();
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width, 1024);
+  game.Close();
+  EXPECT_EQ(game.WaitForStatus(), 0) << game.Errors();
+  EXPECT_EQ(game.Errors(), "");
+}
+
 // Without a terminal or a display the plain front plays (here until its input, /dev/null, ends);
 // on a display named where no window opens the terminal's refusal stands; a window asked for
 // says why it cannot open.
