@@ -4,7 +4,8 @@
 // either renderer, beside a minimal SDL program blinking a cell; the window's start (its first
 // frame, memory and threads) beside bench_minimal_sdl's; the peak memory of a window resized to
 // 16000 x 12000 beside one resized to 3840 x 2160. Usage:
-// bench_window_figures <duo-drop> <bench_minimal_sdl>
+// bench_window_figures <duo-drop> <bench_minimal_sdl> [start]
+// where `start` measures the window's start alone.
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -492,8 +493,9 @@ void BlinkFigures(const std::string& program) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s <duo-drop> <minimal SDL program>\n", argv[0]);
+  const bool startAlone = argc == 4 && std::string(argv[3]) == "start";
+  if (argc != 3 && !startAlone) {
+    std::fprintf(stderr, "usage: %s <duo-drop> <minimal SDL program> [start]\n", argv[0]);
     return 2;
   }
   duo::e2e::XvfbServer server(kScreenWidth, kScreenHeight);
@@ -502,6 +504,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   setenv("DISPLAY", server.display().c_str(), 1);
+  if (startAlone) {
+    StartFigures(argv[1], argv[2]);
+    return 0;
+  }
   FrameFigures();
   StartFigures(argv[1], argv[2]);
   ProgramFigures(argv[1]);

@@ -1,6 +1,7 @@
 #include "raster/scaling.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "raster/raster.h"
 
@@ -104,6 +105,12 @@ std::vector<PairTap> PairTaps(const AxisScale& axis, int from, int to) {
   return taps;
 }
 
+std::uint32_t Word(const std::uint8_t* pixel) {
+  std::uint32_t word = 0;
+  std::memcpy(&word, pixel, sizeof word);
+  return word;
+}
+
 }  // namespace
 
 // The enlarged picture's common case, a blend of at most 2 x 2 picture pixels, in integers that
@@ -130,7 +137,10 @@ bool ScaledPicture::UpdatePairs(std::span<const std::uint8_t> rgba, const PixelR
     for (const PairTap& h : across) {
       const std::size_t a = h.first * 4;
       const std::size_t b = h.next != 0 ? a + 4 : a;
-      if ((h.next | v.next) == 0) {  // inside one picture pixel
+      // Inside one picture pixel, or over pixels of one colour (most of a picture of text),
+      // the blend is that colour exactly: the weights add up to the divisor.
+      const std::uint32_t colour = Word(upper + a);
+      if (Word(upper + b) == colour && Word(lower + a) == colour && Word(lower + b) == colour) {
         *out++ = kOpaque | (std::uint32_t{upper[a]} << red) |
                  (std::uint32_t{upper[a + 1]} << green) | (std::uint32_t{upper[a + 2]} << blue);
         continue;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "raster/raster.h"
+#include "sdl_module/environment_override.h"
 #include "sdl_module/quiet_libraries.h"
 #include "sdl_module/sdl_window.h"
 
@@ -85,13 +86,24 @@ DuoSdlEventKind Translate(DuoSdlWindow& window, const SDL_Event& event, DuoSdlEv
   }
 }
 
+// SDL's video start opens Xlib's input method in the locale the environment names, and the
+// input method reads that locale's compose table: for a UTF-8 locale thousands of lines, read a
+// character at a time through stdio, which locks for each one once the process has a second
+// thread (the window opens on one): milliseconds before the first frame. The game takes only
+// ASCII from the keyboard, which the C locale's short table gives as well; the program's own
+// locale is the C locale before and after, as SDL puts back the one it found.
+bool StartVideo() {
+  const duo::EnvironmentOverride plainKeys("LC_ALL", "C");
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 }  // namespace
 
 DuoSdlWindow::Video::Video() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A card game waiting at a prompt is no film: the screen saver may come.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (!StartVideo()) {
     throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   }
   if (Unseen(SDL_GetCurrentVideoDriver()) && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {

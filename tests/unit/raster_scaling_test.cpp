@@ -266,11 +266,45 @@ std::vector<std::pair<int, double>> Under(const Axis& axis, int t) {
   return under;
 }
 
+// Every device pixel of `picture` scaled to `size` against the mean of the picture pixels under
+// it, weighed by the area each covers, in each channel apart: the channels more than half a level
+// off.
+struct Size {
+  int width, height;
+};
+
+int WrongChannels(const std::vector<std::uint8_t>& rgba, Size size) {
+  ScaledPicture picture(size.width, size.height);
+  picture.Update(rgba, {0, 0, kImageWidth, kImageHeight});
+  const Axis across{kImageWidth, size.width};
+  const Axis down{kImageHeight, size.height};
+  int wrong = 0;
+  for (int y = 0; y < size.height; ++y) {
+    const auto rows = Under(down, y);
+    for (int x = 0; x < size.width; ++x) {
+      const auto columns = Under(across, x);
+      const std::uint32_t shown =
+          picture.Pixels()[static_cast<std::size_t>(y) * picture.Width() + x];
+      for (int c = 0; c < 3; ++c) {
+        double mean = 0;
+        for (const auto& [row, rowShare] : rows) {
+          for (const auto& [column, columnShare] : columns) {
+            mean += rowShare * columnShare *
+                    rgba[(static_cast<std::size_t>(row) * kImageWidth + column) * 4 + c];
+          }
+        }
+        const double got = static_cast<double>((shown >> (16 - 8 * c)) & 0xFF);
+        wrong += std::abs(got - mean) > 0.5 + 1e-9 ? 1 : 0;
+      }
+    }
+  }
+  return wrong;
+}
+
 // A window far smaller than the picture (nothing stops a player from making it so), or larger by
-// no whole factor: each device pixel is the mean of the picture pixels under it, weighed by the
-// area each covers, in each channel apart, rounded to the nearest level. The rows alternate black
-// and white in one channel, so that a row's share of 1 in 400 (the last device row at 401) still
-// moves a level.
+// no whole factor: each device pixel is the mean of what it covers, rounded to the nearest level.
+// The rows alternate black and white in one channel, so that a row's share of 1 in 400 (the last
+// device row at 401) still moves a level.
 TEST(RasterScaling, EveryDevicePixelShowsTheMeanOfWhatItCovers) {
   std::vector<std::uint8_t> rgba(raster::kImageBytes);
   for (int y = 0; y < kImageHeight; ++y) {
@@ -282,37 +316,31 @@ TEST(RasterScaling, EveryDevicePixelShowsTheMeanOfWhatItCovers) {
       pixel[3] = 255;
     }
   }
-  struct Size {
-    int width, height;
-  };
   for (const Size size :
        {Size{320, 240}, Size{97, 73}, Size{1, 1}, Size{1001, 667}, Size{721, 401}}) {
     SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
-    ScaledPicture picture(size.width, size.height);
-    picture.Update(rgba, {0, 0, kImageWidth, kImageHeight});
-    const Axis across{kImageWidth, size.width};
-    const Axis down{kImageHeight, size.height};
-    int wrong = 0;
-    for (int y = 0; y < size.height; ++y) {
-      const auto rows = Under(down, y);
-      for (int x = 0; x < size.width; ++x) {
-        const auto columns = Under(across, x);
-        const std::uint32_t shown =
-            picture.Pixels()[static_cast<std::size_t>(y) * picture.Width() + x];
-        for (int c = 0; c < 3; ++c) {
-          double mean = 0;
-          for (const auto& [row, rowShare] : rows) {
-            for (const auto& [column, columnShare] : columns) {
-              mean += rowShare * columnShare *
-                      rgba[(static_cast<std::size_t>(row) * kImageWidth + column) * 4 + c];
-            }
-          }
-          const double got = static_cast<double>((shown >> (16 - 8 * c)) & 0xFF);
-          wrong += std::abs(got - mean) > 0.5 + 1e-9 ? 1 : 0;
-        }
-      }
+    EXPECT_EQ(WrongChannels(rgba, size), 0);
+  }
+}
+
+// A flat picture with lone pixels one channel apart, as text is mostly flat: a device pixel over
+// one colour takes it whole, and one where a lone pixel lies at any corner of what it covers is
+// still blended.
+TEST(RasterScaling, APixelOfAnotherColourIsBlendedWhereverItLies) {
+  std::vector<std::uint8_t> rgba(raster::kImageBytes);
+  for (int y = 0; y < kImageHeight; ++y) {
+    for (int x = 0; x < kImageWidth; ++x) {
+      std::uint8_t* pixel = &rgba[(static_cast<std::size_t>(y) * kImageWidth + x) * 4];
+      const bool lone = (x * 3 + y * 5) % 11 == 0;
+      pixel[0] = 30;
+      pixel[1] = 60;
+      pixel[2] = lone ? 250 : 90;
+      pixel[3] = 255;
     }
-    EXPECT_EQ(wrong, 0);
+  }
+  for (const Size size : {Size{1024, 768}, Size{1001, 667}, Size{1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    EXPECT_EQ(WrongChannels(rgba, size), 0);
   }
 }
 
