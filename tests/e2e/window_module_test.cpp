@@ -106,15 +106,20 @@ TEST_F(WindowModule, TheConnectionsDescriptorWakesForTheWindowSystemsNews) {
   DuoSdlEvent event;
   while (module_->pollEvent(window_, &event) != 0) {
   }
+  // Sent from a connection of its own: Xlib reads what has come on a connection as it flushes
+  // it, so news sent on the window's own could be taken off its descriptor before the poll.
+  Display* other = XOpenDisplay(xvfb_->display().c_str());
+  ASSERT_NE(other, nullptr);
   XEvent news{};
   news.xclient.type = ClientMessage;
   news.xclient.window = x_.window;
-  news.xclient.message_type = XInternAtom(x_.display, "DUO_DROP_TEST", False);
+  news.xclient.message_type = XInternAtom(other, "DUO_DROP_TEST", False);
   news.xclient.format = 32;
-  XSendEvent(x_.display, x_.window, False, NoEventMask, &news);
-  XFlush(x_.display);
+  XSendEvent(other, x_.window, False, NoEventMask, &news);
+  XFlush(other);
   pollfd wake{fd, POLLIN, 0};
   EXPECT_EQ(poll(&wake, 1, 10000), 1);
+  XCloseDisplay(other);
 }
 
 }  // namespace
