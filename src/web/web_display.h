@@ -76,7 +76,6 @@ class WebDisplay : public Display {
   std::vector<raster::ScaledPicture> bands_;
   std::vector<raster::PixelRect> bandSources_;
   std::vector<int> bandTops_;
-  std::vector<std::uint32_t> composed_;
   Screen shown_;
   std::optional<Screen> lastPicture_;  // the last screen shown that was not blank
   bool drawn_ = false;                 // the page holds a picture
