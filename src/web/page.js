@@ -192,13 +192,20 @@
     notes.style.maxHeight = Math.max(0, digitsTop - turnTall - kRowGap - pictureBottom()) + 'px';
   }
 
+  // Nothing is shown before the first run, which lays the page out: a layout asked for before it
+  // (a note) would only force the browser's own layouts for nothing.
+  var layoutHeld = true;
+
   function layout() {
+    if (layoutHeld) {
+      return;
+    }
     var area = safeArea();
     wholeButton.hidden = !(keysShown() && area.height > area.width);
     DuoPicture.upright = false;
     if (keysShown() && area.height > area.width) {
       layoutUpright(area);
-      placeSettings();
+      placeOpenSettings();
       return;
     }
     controls.dataset.shape = '';
@@ -223,7 +230,7 @@
       place(notes, area.left, pictureBottom(), chosen.notesWidth);
       notes.style.maxHeight = Math.max(0, area.top + chosen.notesBottom - pictureBottom()) + 'px';
     }
-    placeSettings();
+    placeOpenSettings();
   }
 
   window.addEventListener('resize', layout);
@@ -412,6 +419,13 @@
     sheet.style.right = Math.max(0, document.documentElement.clientWidth - box.right) + 'px';
   }
 
+  // Closed, they are placed as they open: reading the button's place would force a layout.
+  function placeOpenSettings() {
+    if (!sheet.hidden) {
+      placeSettings();
+    }
+  }
+
   function openSettings(open) {
     sheet.hidden = !open;
     settingsButton.setAttribute('aria-expanded', String(open));
@@ -581,7 +595,7 @@
     message.textContent = '';
     message.hidden = true;
     runEnd.hidden = true;
-    layout();
+    layoutHeld = false;
     running = true;
     keysLive(true);
     var started = false;
@@ -619,6 +633,13 @@
         loadFailed(String(error && error.message || error));
       }
     });
+    // A program instantiated at once (its WebAssembly compiled already) has laid the page out by
+    // now, within this task; one still loading is laid out without it before the next frame.
+    Promise.resolve().then(function () {
+      if (!started) {
+        layout();
+      }
+    });
   }
 
   // A new game from the clock: the deal (or the day's deal) the address asked for has been
@@ -644,6 +665,7 @@
 
   element('loading').hidden = true;
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    layoutHeld = false;
     showMessage('DUO-DROP needs a browser with WebAssembly, and this one lacks it or has it ' +
       'turned off. Any current version of Firefox, Chromium, Chrome, Edge or Safari plays it.');
     return;
