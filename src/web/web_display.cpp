@@ -159,7 +159,10 @@ void WebDisplay::LayOutUpright() {
   // The whole picture anew, from black (what stood between the bands of the last layout goes
   // too): only the grid's parts that are not blank are scaled and put, as a first picture is.
   const Screen grid = uprightTable_ ? ArrangeUpright(shown_) : shown_;
-  uprightCanvas_.Draw(grid, false);
+  if (!uprightCanvas_) {
+    uprightCanvas_.emplace();
+  }
+  uprightCanvas_->Draw(grid, false);
   duo_web_clear_picture();
   for (const raster::PixelRect& run : ChangedRuns(Screen{}, grid)) {
     PresentUpright(run);
@@ -168,7 +171,7 @@ void WebDisplay::LayOutUpright() {
 
 void WebDisplay::PresentUpright(const raster::PixelRect& changed) {
   for (std::size_t band = 0; band < bands_.size(); ++band) {
-    const raster::PixelRect done = bands_[band].Update(uprightCanvas_.Pixels(), changed);
+    const raster::PixelRect done = bands_[band].Update(uprightCanvas_->Pixels(), changed);
     if (!done.Empty()) {
       duo_web_present(reinterpret_cast<const std::uint8_t*>(bands_[band].Pixels().data()),
                       bands_[band].Width(), bands_[band].Height(), bandTops_[band], done.x, done.y,
@@ -303,7 +306,7 @@ void WebDisplay::Draw(const Screen& before) {
       return;
     }
     const raster::Canvas::Rows rows =
-        uprightCanvas_.Draw(uprightTable_ ? ArrangeUpright(shown_) : shown_, false);
+        uprightCanvas_->Draw(uprightTable_ ? ArrangeUpright(shown_) : shown_, false);
     if (!rows.Empty()) {
       PresentUpright({rows.left, rows.first, rows.right - rows.left, rows.end - rows.first});
     }
