@@ -49,6 +49,10 @@ if (location.protocol === 'file:') {
 
 
 SCRIPT_FILE = '<script src="@SCRIPT@"></script>'
+# The browser compiles only the outline of a script as it downloads, and each function on its
+# first call, on the page's thread; most of this one's run before the title screen, so it asks
+# (V8's compile hint, a comment to any other browser) for all of them compiled as it downloads.
+EAGER_HINT = "//# allFunctionsCalledOnLoad\n"
 
 
 def address(name, data):
@@ -121,7 +125,7 @@ def main():
         alone.append(inline_script(read(single) if name == program else text,
                                    os.path.basename(single if name == program else name)))
     files = {
-        "duo-drop.js": "\n;\n".join(served).encode("utf-8"),
+        "duo-drop.js": (EAGER_HINT + "\n;\n".join(served)).encode("utf-8"),
         "duo-drop.html": page.replace(EARLY, "").replace(PLACEHOLDER, "\n".join(alone))
         .encode("utf-8"),
     }

@@ -81,14 +81,15 @@ var DuoFront = (function () {
   // ---- Display
 
   // The device pixels the program puts on the page's canvas, scaled already: the part of its
-  // whole picture that changed, which picture.js hands to the canvas. The image is a view of the
+  // whole picture, or of a band of it that stands from canvas row `top` down, that changed,
+  // which picture.js hands to the canvas. The image is a view of the
   // program's memory, good for this call only (the memory may grow, or the picture change).
-  front.present = function (heap, rgba, canvasWidth, canvasHeight, x, y, width, height) {
+  front.present = function (heap, rgba, imageWidth, imageHeight, top, x, y, width, height) {
     var image = new ImageData(new Uint8ClampedArray(heap.buffer, rgba,
-      canvasWidth * canvasHeight * 4), canvasWidth, canvasHeight);
+      imageWidth * imageHeight * 4), imageWidth, imageHeight);
     front.state.presents += 1;
     front.state.lastPresentAt = performance.now();
-    tell('present', { x: x, y: y, width: width, height: height, image: image });
+    tell('present', { top: top, x: x, y: y, width: width, height: height, image: image });
   };
 
   // The picture as the program draws it before scaling, 720 x 400, on a canvas of its own: for

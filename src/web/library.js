@@ -1,8 +1,11 @@
 // The functions the C++ front imports (declared in src/web/page.h). They only hand over to the
 // page's front (front.js); those that wait return through Asyncify once the page answers.
 mergeInto(LibraryManager.library, {
-  duo_web_present: function (rgba, canvasWidth, canvasHeight, x, y, width, height) {
-    DuoFront.present(HEAPU8, rgba, canvasWidth, canvasHeight, x, y, width, height);
+  duo_web_present: function (rgba, imageWidth, imageHeight, top, x, y, width, height) {
+    DuoFront.present(HEAPU8, rgba, imageWidth, imageHeight, top, x, y, width, height);
+  },
+  duo_web_clear_picture: function () {
+    DuoPicture.clear();
   },
   duo_web_canvas_width: function () {
     return DuoPicture.backing().width;

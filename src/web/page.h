@@ -10,10 +10,13 @@
 // so that the game's blocking calls stay blocking calls.
 extern "C" {
 
-// Puts the part [x, x + width) x [y, y + height) of `rgba`, the canvas's whole picture of
-// canvasWidth x canvasHeight RGBA device pixels, on the page's canvas.
-void duo_web_present(const std::uint8_t* rgba, int canvasWidth, int canvasHeight, int x, int y,
-                     int width, int height);
+// Puts the part [x, x + width) x [y, y + height) of `rgba`, a picture of `imageWidth` x
+// `imageHeight` RGBA device pixels that stands on the page's canvas from its row `top` down
+// (the whole canvas's picture, or one band of it), on the page's canvas.
+void duo_web_present(const std::uint8_t* rgba, int imageWidth, int imageHeight, int top, int x,
+                     int y, int width, int height);
+// Makes the page's whole canvas black, the blank screen's colour.
+void duo_web_clear_picture();
 // The page's canvas's size in device pixels, which the picture is scaled to; a new size comes
 // through duo_web_resize_picture.
 int duo_web_canvas_width();

@@ -52,9 +52,14 @@
   // The height of `node`'s whole content at `width`: a bound set by an earlier layout is lifted
   // first, or the notes would measure as tall as they were allowed to be.
   function measure(node, width) {
+    size(node, width);
+    return node.offsetHeight;
+  }
+
+  // Sized to be measured: reading the heights after all the sizes are set takes one layout.
+  function size(node, width) {
     node.style.width = width + 'px';
     node.style.maxHeight = 'none';
-    return node.offsetHeight;
   }
 
   function place(node, left, top, width) {
@@ -72,25 +77,49 @@
     };
     var left = inset('Left');
     var top = inset('Top');
-    return { left: left, top: top,
-      width: document.documentElement.clientWidth - left - inset('Right'),
-      height: window.innerHeight - top - inset('Bottom') };
+    var size = viewportSize();
+    return { left: left, top: top, width: size.width - left - inset('Right'),
+      height: size.height - top - inset('Bottom') };
+  }
+
+  // The viewport's size, read again only once it has changed: reading it lays the page out, and
+  // read as a layout starts, after the parts just shown, it would lay them out once more than
+  // measuring them does. (The page has no scroll bar, which its width would leave out.)
+  var viewport = null;
+
+  function viewportSize() {
+    if (!viewport) {
+      viewport = { width: window.innerWidth, height: window.innerHeight };
+    }
+    return viewport;
+  }
+
+  function resized() {
+    viewport = null;
+    layout();
   }
 
   function keysShown() {
     return keysButton.getAttribute('aria-pressed') === 'true';
   }
 
-  // The room the notes take under the picture: none at the end of a run, whose notes stand
-  // over the finished table instead (placeOver).
-  function notesHeight(width, height) {
+  // Shows or hides the notes, and sizes them at `width` to be measured where they take room
+  // under the picture; whether they do. At the end of a run they take none: they stand over the
+  // finished table instead (placeOver).
+  function sizeNotes(width) {
     var shown = !message.hidden || !runEnd.hidden;
     notes.hidden = !shown;
     notes.classList.toggle('over', !runEnd.hidden);
     if (!shown || !runEnd.hidden) {
-      return 0;
+      return false;
     }
-    return Math.min(measure(notes, width), Math.floor(height * kMostNotes));
+    size(notes, width);
+    return true;
+  }
+
+  // The height the notes sized by sizeNotes take of `room`.
+  function notesRoom(under, room) {
+    return under ? Math.min(notes.offsetHeight, Math.floor(room * kMostNotes)) : 0;
   }
 
   // The end of a run over the finished table, inside `room` (CSS pixels): whole where it fits,
@@ -112,7 +141,11 @@
   // The narrowest column beside the picture that holds the bar and the keys in the height.
   function sideColumn(width, height) {
     for (var column = kSideColumn; column <= width * 0.45; column += kKeyPitch) {
-      if (measure(bar, column) + (keysShown() ? measure(controls, column) : 0) <= height) {
+      size(bar, column);
+      if (keysShown()) {
+        size(controls, column);
+      }
+      if (bar.offsetHeight + (keysShown() ? controls.offsetHeight : 0) <= height) {
         return column;
       }
     }
@@ -124,12 +157,17 @@
     if (!column) {
       return null;
     }
-    var barHeight = measure(bar, column);
-    var controlsHeight = keysShown() ? measure(controls, column) : 0;
     var pictureWidth = beside ? area.width - column : area.width;
+    size(bar, column);
+    if (keysShown()) {
+      size(controls, column);
+    }
+    var notesUnder = sizeNotes(pictureWidth);
+    var barHeight = bar.offsetHeight;
+    var controlsHeight = keysShown() ? controls.offsetHeight : 0;
     var pictureTop = beside ? 0 : barHeight;
     var room = area.height - pictureTop - (beside ? 0 : controlsHeight);
-    var notesTall = notesHeight(pictureWidth, room);
+    var notesTall = notesRoom(notesUnder, room);
     var pictureHeight = room - notesTall;
     if (pictureHeight < 40 || pictureWidth < 40) {
       return null;
@@ -163,15 +201,20 @@
 
   function layoutUpright(area) {
     controls.dataset.shape = 'upright';
-    var barHeight = measure(bar, area.width);
-    place(bar, area.left, area.top);
-    var answersTop = area.top + area.height - kUprightKey - 4;
-    var digitsTop = answersTop - kUprightKey - kRowGap;
     var rearranged = tableUpright();
     turn.hidden = area.width >= kNarrow || !runEnd.hidden || rearranged;
-    var turnTall = turn.hidden ? 0 : measure(turn, area.width) + kRowGap;
+    size(bar, area.width);
+    if (!turn.hidden) {
+      size(turn, area.width);
+    }
+    var notesUnder = sizeNotes(area.width);
+    var barHeight = bar.offsetHeight;
+    var turnTall = turn.hidden ? 0 : turn.offsetHeight + kRowGap;
+    var answersTop = area.top + area.height - kUprightKey - 4;
+    var digitsTop = answersTop - kUprightKey - kRowGap;
     var room = digitsTop - kRowGap - turnTall - (area.top + barHeight);
-    var notesTall = notesHeight(area.width, room);
+    var notesTall = notesRoom(notesUnder, room);
+    place(bar, area.left, area.top);
     DuoPicture.upright = rearranged;
     DuoPicture.place({ left: area.left, top: area.top + barHeight, width: area.width,
       height: rearranged ? room - notesTall : Math.min(area.width * 3 / 4, room - notesTall) });
@@ -192,13 +235,20 @@
     notes.style.maxHeight = Math.max(0, digitsTop - turnTall - kRowGap - pictureBottom()) + 'px';
   }
 
+  // Nothing is shown before the first run, which lays the page out: a layout asked for before it
+  // (a note) would only force the browser's own layouts for nothing.
+  var layoutHeld = true;
+
   function layout() {
+    if (layoutHeld) {
+      return;
+    }
     var area = safeArea();
     wholeButton.hidden = !(keysShown() && area.height > area.width);
     DuoPicture.upright = false;
     if (keysShown() && area.height > area.width) {
       layoutUpright(area);
-      placeSettings();
+      placeOpenSettings();
       return;
     }
     controls.dataset.shape = '';
@@ -209,10 +259,10 @@
     if (!chosen) {
       return;
     }
-    // The measures of the arrangement chosen, which the other one's may have overwritten.
-    measure(bar, chosen.bar.width);
-    measure(controls, chosen.controls.width);
-    notesHeight(chosen.notesWidth, chosen.notesBottom - chosen.picture.top);
+    // The sizes of the arrangement chosen, which the other one's may have overwritten.
+    size(bar, chosen.bar.width);
+    size(controls, chosen.controls.width);
+    sizeNotes(chosen.notesWidth);
     place(bar, area.left + chosen.bar.left, area.top + chosen.bar.top);
     place(controls, area.left + chosen.controls.left, area.top + chosen.controls.top);
     DuoPicture.place(offset(chosen.picture, area));
@@ -223,18 +273,18 @@
       place(notes, area.left, pictureBottom(), chosen.notesWidth);
       notes.style.maxHeight = Math.max(0, area.top + chosen.notesBottom - pictureBottom()) + 'px';
     }
-    placeSettings();
+    placeOpenSettings();
   }
 
-  window.addEventListener('resize', layout);
-  window.addEventListener('orientationchange', layout);
+  window.addEventListener('resize', resized);
+  window.addEventListener('orientationchange', resized);
   if (window.matchMedia) {
     // A new devicePixelRatio (a zoom, another monitor) asks for another backing size.
     var watchRatio = function () {
       var query = window.matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)');
       var changed = function () {
         query.removeEventListener('change', changed);
-        layout();
+        resized();
         watchRatio();
       };
       query.addEventListener('change', changed);
@@ -412,6 +462,13 @@
     sheet.style.right = Math.max(0, document.documentElement.clientWidth - box.right) + 'px';
   }
 
+  // Closed, they are placed as they open: reading the button's place would force a layout.
+  function placeOpenSettings() {
+    if (!sheet.hidden) {
+      placeSettings();
+    }
+  }
+
   function openSettings(open) {
     sheet.hidden = !open;
     settingsButton.setAttribute('aria-expanded', String(open));
@@ -581,7 +638,7 @@
     message.textContent = '';
     message.hidden = true;
     runEnd.hidden = true;
-    layout();
+    layoutHeld = false;
     running = true;
     keysLive(true);
     var started = false;
@@ -619,6 +676,13 @@
         loadFailed(String(error && error.message || error));
       }
     });
+    // A program instantiated at once (its WebAssembly compiled already) has laid the page out by
+    // now, within this task; one still loading is laid out without it before the next frame.
+    Promise.resolve().then(function () {
+      if (!started) {
+        layout();
+      }
+    });
   }
 
   // A new game from the clock: the deal (or the day's deal) the address asked for has been
@@ -644,6 +708,7 @@
 
   element('loading').hidden = true;
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    layoutHeld = false;
     showMessage('DUO-DROP needs a browser with WebAssembly, and this one lacks it or has it ' +
       'turned off. Any current version of Firefox, Chromium, Chrome, Edge or Safari plays it.');
     return;
@@ -677,6 +742,7 @@
   // the browser's next frame; started after it, it draws the title screen before that frame. A
   // WebAssembly that failed to load is told by the run.
   var firstRun = function () {
+    viewportSize();  // while the page is laid out still, before the game's parts are shown
     showGame();
     run();
   };

@@ -25,6 +25,7 @@ var DuoPicture = (function () {
   var picture = { layout: null, upright: false };
   var canvas = null;
   var context2d = null;
+  var blank = true;  // nothing has been put on the canvas since it was made or resized
   var cursor = { visible: false, row: 1, column: 1, rgb: 0 };
 
   // The fewest device pixels that make a whole number of the browser's layout units (1/64 CSS
@@ -130,6 +131,7 @@ var DuoPicture = (function () {
     }
     canvas.width = width;  // which clears it: the program puts the whole picture again
     canvas.height = height;
+    blank = true;
     var program = DuoFront.program;
     if (program) {
       program._duo_web_resize_picture(width, height);
@@ -235,8 +237,20 @@ var DuoPicture = (function () {
 
   DuoFront.listeners.present.push(function (area) {
     element();
-    context2d.putImageData(area.image, 0, 0, area.x, area.y, area.width, area.height);
+    blank = false;
+    context2d.putImageData(area.image, 0, area.top, area.x, area.y, area.width, area.height);
   });
+
+  // A canvas new or just resized is black already: nothing to clear.
+  picture.clear = function () {
+    element();
+    if (blank) {
+      return;
+    }
+    blank = true;
+    context2d.fillStyle = '#000';
+    context2d.fillRect(0, 0, canvas.width, canvas.height);
+  };
 
   return picture;
 })();

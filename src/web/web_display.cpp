@@ -94,8 +94,6 @@ WebDisplay* pageDisplay = nullptr;
 // The view the page asked for, which may come before the display.
 bool pageUpright = false;
 
-constexpr std::uint32_t kOpaqueBlack = 0xFF000000U;
-
 }  // namespace
 
 WebDisplay::WebDisplay(bool colour) : colour_(colour), upright_(pageUpright) {
@@ -111,7 +109,8 @@ void WebDisplay::Resize(int width, int height) {
     return;
   }
   Size(width, height);
-  if (drawn_) {
+  // Upright, the new size's layout has put the whole picture already.
+  if (drawn_ && !upright_) {
     Present({0, 0, raster::kImageWidth, raster::kImageHeight});
   }
 }
@@ -124,7 +123,7 @@ void WebDisplay::SetUpright(bool upright) {
   if (scaled_) {
     Size(scaled_->Width(), scaled_->Height());
   }
-  if (drawn_) {
+  if (drawn_ && !upright_) {
     Present({0, 0, raster::kImageWidth, raster::kImageHeight});
   }
 }
@@ -138,7 +137,6 @@ void WebDisplay::Size(int width, int height) {
 
 void WebDisplay::LayOutUpright() {
   const int width = scaled_->Width();
-  const int height = scaled_->Height();
   uprightTable_ = ShowsTable(shown_);
   bands_.clear();
   bandSources_.clear();
@@ -158,43 +156,27 @@ void WebDisplay::LayOutUpright() {
     bands_.emplace_back(width, width * raster::kImageHeight / raster::kImageWidth,
                         raster::PixelOrder::kRgbaBytes, bandSources_.back());
   }
-  composed_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-                   kOpaqueBlack);
-  uprightCanvas_.Draw(uprightTable_ ? ArrangeUpright(shown_) : shown_, false);
-  for (std::size_t band = 0; band < bands_.size(); ++band) {
-    bands_[band].Update(uprightCanvas_.Pixels(), bandSources_[band]);
+  // The whole picture anew, from black (what stood between the bands of the last layout goes
+  // too): only the grid's parts that are not blank are scaled and put, as a first picture is.
+  const Screen grid = uprightTable_ ? ArrangeUpright(shown_) : shown_;
+  if (!uprightCanvas_) {
+    uprightCanvas_.emplace();
   }
-  // The whole picture anew: what stood between the bands of the last layout goes too.
-  for (std::size_t band = 0; band < bands_.size(); ++band) {
-    const std::span<const std::uint32_t> pixels = bands_[band].Pixels();
-    const int rows = std::min(bands_[band].Height(), height - bandTops_[band]);
-    if (rows > 0) {
-      std::copy(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(rows) * width,
-                composed_.begin() + static_cast<std::ptrdiff_t>(bandTops_[band]) * width);
-    }
+  uprightCanvas_->Draw(grid, false);
+  duo_web_clear_picture();
+  for (const raster::PixelRect& run : ChangedRuns(Screen{}, grid)) {
+    PresentUpright(run);
   }
-  duo_web_present(reinterpret_cast<const std::uint8_t*>(composed_.data()), width, height, 0, 0,
-                  width, height);
 }
 
 void WebDisplay::PresentUpright(const raster::PixelRect& changed) {
-  const int width = scaled_->Width();
-  const int height = scaled_->Height();
   for (std::size_t band = 0; band < bands_.size(); ++band) {
-    const raster::PixelRect done = bands_[band].Update(uprightCanvas_.Pixels(), changed);
-    const int top = bandTops_[band] + done.y;
-    const int rows = std::min(done.height, height - top);
-    if (done.Empty() || rows <= 0) {
-      continue;
+    const raster::PixelRect done = bands_[band].Update(uprightCanvas_->Pixels(), changed);
+    if (!done.Empty()) {
+      duo_web_present(reinterpret_cast<const std::uint8_t*>(bands_[band].Pixels().data()),
+                      bands_[band].Width(), bands_[band].Height(), bandTops_[band], done.x, done.y,
+                      done.width, done.height);
     }
-    const std::span<const std::uint32_t> pixels = bands_[band].Pixels();
-    for (int row = 0; row < rows; ++row) {
-      const auto from = pixels.begin() + static_cast<std::ptrdiff_t>(done.y + row) * width + done.x;
-      std::copy(from, from + done.width,
-                composed_.begin() + static_cast<std::ptrdiff_t>(top + row) * width + done.x);
-    }
-    duo_web_present(reinterpret_cast<const std::uint8_t*>(composed_.data()), width, height, done.x,
-                    top, done.width, rows);
   }
 }
 
@@ -266,7 +248,8 @@ void WebDisplay::Present(const raster::PixelRect& changed) {
   const raster::PixelRect done = scaled_->Update(canvas_.Pixels(), changed);
   if (!done.Empty()) {
     duo_web_present(reinterpret_cast<const std::uint8_t*>(scaled_->Pixels().data()),
-                    scaled_->Width(), scaled_->Height(), done.x, done.y, done.width, done.height);
+                    scaled_->Width(), scaled_->Height(), 0, done.x, done.y, done.width,
+                    done.height);
   }
 }
 
@@ -323,7 +306,7 @@ void WebDisplay::Draw(const Screen& before) {
       return;
     }
     const raster::Canvas::Rows rows =
-        uprightCanvas_.Draw(uprightTable_ ? ArrangeUpright(shown_) : shown_, false);
+        uprightCanvas_->Draw(uprightTable_ ? ArrangeUpright(shown_) : shown_, false);
     if (!rows.Empty()) {
       PresentUpright({rows.left, rows.first, rows.right - rows.left, rows.end - rows.first});
     }

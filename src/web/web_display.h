@@ -72,11 +72,12 @@ class WebDisplay : public Display {
   // The upright view: its grid drawn, each band's scaling and place, and the picture they make.
   bool upright_ = false;
   bool uprightTable_ = false;  // the grid holds the table rearranged, else the whole screen
-  raster::Canvas uprightCanvas_;
+  // Made with the first upright layout: drawing a Canvas's blank screen at its making showed in
+  // the page's start, and a desktop never needs this one.
+  std::optional<raster::Canvas> uprightCanvas_;
   std::vector<raster::ScaledPicture> bands_;
   std::vector<raster::PixelRect> bandSources_;
   std::vector<int> bandTops_;
-  std::vector<std::uint32_t> composed_;
   Screen shown_;
   std::optional<Screen> lastPicture_;  // the last screen shown that was not blank
   bool drawn_ = false;                 // the page holds a picture

@@ -96,6 +96,41 @@ function scalingError() {
   return worst;
 }
 
+// Upright, the table rearranged: the screen cells that the picture before scaling draws
+// something in and whose box on the canvas (the program's place for them) is all black, as where
+// a band is put in the wrong place.
+function uprightDarkCells() {
+  const canvas = document.getElementById('screen');
+  const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  const source = duoDrop.source.getContext('2d').getImageData(0, 0, 720, 400).data;
+  const lit = (data, width, x, y) => {
+    const i = (y * width + x) * 4;
+    return data[i] || data[i + 1] || data[i + 2];
+  };
+  const dark = [];
+  for (let row = 1; row <= 25; ++row) {
+    for (let column = 1; column <= 80; ++column) {
+      const box = DuoPicture.cellBox(row, column);
+      let drawn = false;
+      for (let y = (row - 1) * 16; box && y < row * 16; ++y) {
+        for (let x = (column - 1) * 9; x < column * 9; ++x) {
+          drawn = drawn || lit(source, 720, x, y);
+        }
+      }
+      let seen = false;
+      for (let y = drawn ? box.y : 0; drawn && y < box.y + box.height; ++y) {
+        for (let x = box.x; x < box.x + box.width; ++x) {
+          seen = seen || lit(shown, canvas.width, x, y);
+        }
+      }
+      if (drawn && !seen) {
+        dark.push([row, column]);
+      }
+    }
+  }
+  return dark;
+}
+
 test('the picture is placed on whole device pixels, the screen shows the canvas pixel for pixel, ' +
   'and the canvas is the picture scaled by area', async () => {
   const args = options(['build']);
@@ -149,6 +184,10 @@ test('the picture is placed on whole device pixels, the screen shows the canvas 
       await page.waitForFunction(() => duoDrop.state.waitingForKey && duoDrop.state.keysTaken > 1 &&
         /deal/.test(document.title));
       assert.ok(await scaled(), `the table ${where}`);
+      if (device.rearranged) {
+        assert.deepStrictEqual(await page.evaluate(uprightDarkCells), [],
+          `each cell of the table drawn in its box ${where}`);
+      }
       if (!device.isMobile) {
         // A window made smaller: the program scales to the canvas's new size at once.
         const before = at.backingWidth;
