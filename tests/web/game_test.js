@@ -22,9 +22,13 @@ const kSteps = [
   { keys: '7\x01\b2\r' },  // an arrow types nothing, Backspace takes the 7 back
   { keys: '2\r' },  // an odd pair: refused, with five beeps
   { keys: 'x\r' },  // not a number: "Redo from start"
-  ...['2\r', '\r', '\r', '\r', '\r', '6\r', '5\r', '4\r', '\r', '\r', '5\r', '4\r', '3\r', '\r',
-    '3\r', '\r', '\r', '4\r', '3\r', '2\r', '2\r', '\r', '3\r', '\r', '\r', '\r', '5\r', '\r', '\r',
-    '\r', '7\r', '\r', '\r', '\r'].map((keys) => ({ keys })),
+  ...['2\r', '\r', '\r'].map((keys) => ({ keys })),
+  // A blank typed inside the answer is echoed as typed (the game reads the answer without it).
+  { keys: '2 3' },
+  { keys: '\r' },
+  ...['\r', '\r', '6\r', '5\r', '4\r', '\r', '\r', '5\r', '4\r', '3\r', '\r', '3\r', '\r', '\r',
+    '4\r', '3\r', '2\r', '2\r', '\r', '3\r', '\r', '\r', '\r', '5\r', '\r', '\r', '\r', '7\r', '\r',
+    '\r', '\r'].map((keys) => ({ keys })),
   { keys: 'n' },  // no other game: its echo alone rewrites one row of the mirror
   { keys: '\r' },
 ];
