@@ -164,6 +164,12 @@ test('a whole game on the page shows every cell as the game on the fakes', async
     assert.ok((await page.title()).startsWith(expected.title), 'the deal number in the title');
     assert.ok(await page.evaluate(() => duoDrop.sink.running()), 'the keys started the sound');
     assert.doesNotMatch(await page.title(), /sound starts/, 'the sound note has gone');
+    // Away from the page, its title says how to come back to the game; back, it says no more.
+    const title = await page.title();
+    await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+    assert.strictEqual(await page.title(), `${title} (click the page to type)`, 'the focus note');
+    await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    assert.strictEqual(await page.title(), title, 'the focus note gone');
     // The end of the run: the deal line under the picture, a link to replay it, and Play again,
     // which starts a new game with the network still off.
     const lines = await page.$$eval('#deal-lines li', (items) => items.map((item) => ({
