@@ -171,6 +171,10 @@ test('a game cut short by a reload is recorded as not finished, at the time it w
 test('a page kept in the history and shown again takes back its game\'s unfinished line',
   async () => {
     await withPage(async (page, url) => {
+      // A game of an earlier visit stays, before the line taken back.
+      const earlier = '2026-12-24T22:50:00Z\t7\twon\twinnable\n';
+      await page.goto(`${url}sw.js`);
+      await page.evaluate(([key, text]) => localStorage.setItem(key, text), [kKey, earlier]);
       await open(page, url, 42);
       await type(page, 'n\r');
       await idle(page);
@@ -180,11 +184,11 @@ test('a page kept in the history and shown again takes back its game\'s unfinish
       }, kind);
       await transition('pagehide');
       assert.deepStrictEqual(linesOf(await stored(page)).map((line) => line.result),
-        ['not-finished'], 'a page kept may never come back');
+        ['won', 'not-finished'], 'a page kept may never come back');
       await transition('pageshow');
-      assert.strictEqual(await stored(page), '', 'the game goes on');
+      assert.strictEqual(await stored(page), earlier, 'the game goes on');
       await playOneGame(page);
-      assert.deepStrictEqual(linesOf(await stored(page)).map((line) => line.deal), [42]);
+      assert.deepStrictEqual(linesOf(await stored(page)).map((line) => line.deal), [7, 42]);
     });
   });
 
