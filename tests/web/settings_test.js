@@ -57,6 +57,10 @@ test('every setting once on a phone, the game still typed by taps', async () => 
     await use(page, 'show-keys', 'tap');
     assert.strictEqual(await state(page, 'show-keys'), 'false off');
     assert.ok(await page.isHidden('button[data-key="1"]'));
+    // With no keys of its own, a tap on the picture that claims nothing opens the system's.
+    await page.tap('#screen');
+    assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'typing',
+      'a tap on the picture opens the system keyboard');
     await page.tap('#keys-back');
     assert.ok(await page.isVisible('button[data-key="1"]'), 'the keys back');
     await use(page, 'about-button', 'tap');
