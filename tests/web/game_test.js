@@ -242,3 +242,19 @@ test('?deal= is read whole by the --deal rule, the last one given winning; a ref
     }
   });
 });
+
+test('a modifier, a lock or a function key alone types nothing: the next key is the first taken',
+  async () => {
+    const args = options(['build']);
+    await withBrowser(path.resolve(args.build, 'site'), async (browser, url) => {
+      const page = await browser.newPage();
+      await page.goto(`${url}?deal=${kDeal}`);
+      await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey);
+      for (const key of ['Shift', 'Control', 'Alt', 'Meta', 'CapsLock', 'NumLock', 'F2']) {
+        await page.keyboard.press(key);
+      }
+      await page.keyboard.press('x');
+      await page.waitForFunction(() => duoDrop.state.keysTaken > 0 && duoDrop.state.waitingForKey);
+      assert.strictEqual(await page.evaluate(() => duoDrop.state.keysTaken), 1);
+    });
+  });
