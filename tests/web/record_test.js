@@ -32,8 +32,9 @@ function nativeStats(text) {
   }
 }
 
-// No instructions, a pass at every prompt to the game's end, then no other game.
-async function playOneGame(page) {
+// No instructions, a pass at every prompt to the game's end, then (after `atLastQuestion`) no
+// other game.
+async function playOneGame(page, atLastQuestion = async () => {}) {
   await type(page, 'n\r');
   for (;;) {
     await idle(page);
@@ -42,6 +43,7 @@ async function playOneGame(page) {
     }
     await type(page, '\r');
   }
+  await atLastQuestion();
   await type(page, 'n\r');
   await page.waitForFunction(() => duoDrop.state.ended, null, { timeout: 60000 });
 }
@@ -223,6 +225,16 @@ test('a game stopped by an error is recorded as not finished once, and Play agai
       assert.strictEqual(lines.length, 2);
       assert.notStrictEqual(lines[1].result, 'not-finished');
     }, null, ['a fault in the program']);
+  });
+
+test('a record cleared while the last question waits (from another tab) is said to hold no game',
+  async () => {
+    await withPage(async (page, url) => {
+      await open(page, url, 42);
+      await playOneGame(page, () => page.evaluate((key) => localStorage.removeItem(key), kKey));
+      assert.deepStrictEqual(await shownRecord(page), { rows: ['no games played yet'], notes: [],
+        links: [] });
+    });
   });
 
 // A record damaged by hand or by a write cut short: garbage, bytes that are no text, a line
