@@ -22,9 +22,13 @@ const kSteps = [
   { keys: '7\x01\b2\r' },  // an arrow types nothing, Backspace takes the 7 back
   { keys: '2\r' },  // an odd pair: refused, with five beeps
   { keys: 'x\r' },  // not a number: "Redo from start"
-  ...['2\r', '\r', '\r', '\r', '\r', '6\r', '5\r', '4\r', '\r', '\r', '5\r', '4\r', '3\r', '\r',
-    '3\r', '\r', '\r', '4\r', '3\r', '2\r', '2\r', '\r', '3\r', '\r', '\r', '\r', '5\r', '\r', '\r',
-    '\r', '7\r', '\r', '\r', '\r'].map((keys) => ({ keys })),
+  ...['2\r', '\r', '\r'].map((keys) => ({ keys })),
+  // A blank typed inside the answer is echoed as typed (the game reads the answer without it).
+  { keys: '2 3' },
+  { keys: '\r' },
+  ...['\r', '\r', '6\r', '5\r', '4\r', '\r', '\r', '5\r', '4\r', '3\r', '\r', '3\r', '\r', '\r',
+    '4\r', '3\r', '2\r', '2\r', '\r', '3\r', '\r', '\r', '\r', '5\r', '\r', '\r', '\r', '7\r', '\r',
+    '\r', '\r'].map((keys) => ({ keys })),
   { keys: 'n' },  // no other game: its echo alone rewrites one row of the mirror
   { keys: '\r' },
 ];
@@ -160,6 +164,12 @@ test('a whole game on the page shows every cell as the game on the fakes', async
     assert.ok((await page.title()).startsWith(expected.title), 'the deal number in the title');
     assert.ok(await page.evaluate(() => duoDrop.sink.running()), 'the keys started the sound');
     assert.doesNotMatch(await page.title(), /sound starts/, 'the sound note has gone');
+    // Away from the page, its title says how to come back to the game; back, it says no more.
+    const title = await page.title();
+    await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+    assert.strictEqual(await page.title(), `${title} (click the page to type)`, 'the focus note');
+    await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    assert.strictEqual(await page.title(), title, 'the focus note gone');
     // The end of the run: the deal line under the picture, a link to replay it, and Play again,
     // which starts a new game with the network still off.
     const lines = await page.$$eval('#deal-lines li', (items) => items.map((item) => ({
@@ -232,3 +242,19 @@ test('?deal= is read whole by the --deal rule, the last one given winning; a ref
     }
   });
 });
+
+test('a modifier, a lock or a function key alone types nothing: the next key is the first taken',
+  async () => {
+    const args = options(['build']);
+    await withBrowser(path.resolve(args.build, 'site'), async (browser, url) => {
+      const page = await browser.newPage();
+      await page.goto(`${url}?deal=${kDeal}`);
+      await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey);
+      for (const key of ['Shift', 'Control', 'Alt', 'Meta', 'CapsLock', 'NumLock', 'F2']) {
+        await page.keyboard.press(key);
+      }
+      await page.keyboard.press('x');
+      await page.waitForFunction(() => duoDrop.state.keysTaken > 0 && duoDrop.state.waitingForKey);
+      assert.strictEqual(await page.evaluate(() => duoDrop.state.keysTaken), 1);
+    });
+  });

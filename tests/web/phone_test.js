@@ -132,10 +132,15 @@ test('10000 deal= values reach the title; 1000 claims at once are kept to the bo
         duoDrop.queueKey(duoDrop.codeOfCharacter(i === 0 ? '2' : '4'));
         duoDrop.queueKey(duoDrop.kEnterKey);
       }
+      // The on-screen keys are bound as well.
+      for (const key of ['Backspace', 'Enter', '4']) {
+        document.querySelector(`#keys button[data-key="${key}"]`).click();
+      }
       return { dropped: duoDrop.state.keysDropped, bound: duoDrop.typeAhead,
         taken: duoDrop.state.keysTaken, rung: window.rung };
     });
-    assert.strictEqual(burst.dropped, 2 + 2000 - burst.bound, 'the keys past the bound dropped');
+    assert.strictEqual(burst.dropped, 2 + 2000 + 3 - burst.bound,
+      'the keys past the bound dropped');
     await page.waitForFunction(() => duoDrop.state.waitingForKey, null, { timeout: 60000 });
     assert.strictEqual(await page.evaluate(() => duoDrop.state.keysTaken), burst.taken +
       burst.bound, 'the kept keys, and no more, answered');

@@ -166,6 +166,8 @@ test('the picture is placed on whole device pixels, the screen shows the canvas 
           b.top >= at.top + at.height, `clear of the buttons ${where}`);
       }
       assert.ok(width >= w * ratio * 0.6 || height >= h * ratio * 0.6, `as large as fits ${where}`);
+      // Rearranged, it is as wide as the screen, to its last whole device pixel.
+      assert.ok(!device.rearranged || width === w * ratio, `${width} pixels wide ${where}`);
       assert.deepStrictEqual([at.backingWidth, at.backingHeight], [width, height],
         `a backing pixel for each device pixel ${where}`);
 

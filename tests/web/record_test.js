@@ -32,8 +32,9 @@ function nativeStats(text) {
   }
 }
 
-// No instructions, a pass at every prompt to the game's end, then no other game.
-async function playOneGame(page) {
+// No instructions, a pass at every prompt to the game's end, then (after `atLastQuestion`) no
+// other game.
+async function playOneGame(page, atLastQuestion = async () => {}) {
   await type(page, 'n\r');
   for (;;) {
     await idle(page);
@@ -42,6 +43,7 @@ async function playOneGame(page) {
     }
     await type(page, '\r');
   }
+  await atLastQuestion();
   await type(page, 'n\r');
   await page.waitForFunction(() => duoDrop.state.ended, null, { timeout: 60000 });
 }
@@ -171,6 +173,10 @@ test('a game cut short by a reload is recorded as not finished, at the time it w
 test('a page kept in the history and shown again takes back its game\'s unfinished line',
   async () => {
     await withPage(async (page, url) => {
+      // A game of an earlier visit stays, before the line taken back.
+      const earlier = '2026-12-24T22:50:00Z\t7\twon\twinnable\n';
+      await page.goto(`${url}sw.js`);
+      await page.evaluate(([key, text]) => localStorage.setItem(key, text), [kKey, earlier]);
       await open(page, url, 42);
       await type(page, 'n\r');
       await idle(page);
@@ -180,11 +186,11 @@ test('a page kept in the history and shown again takes back its game\'s unfinish
       }, kind);
       await transition('pagehide');
       assert.deepStrictEqual(linesOf(await stored(page)).map((line) => line.result),
-        ['not-finished'], 'a page kept may never come back');
+        ['won', 'not-finished'], 'a page kept may never come back');
       await transition('pageshow');
-      assert.strictEqual(await stored(page), '', 'the game goes on');
+      assert.strictEqual(await stored(page), earlier, 'the game goes on');
       await playOneGame(page);
-      assert.deepStrictEqual(linesOf(await stored(page)).map((line) => line.deal), [42]);
+      assert.deepStrictEqual(linesOf(await stored(page)).map((line) => line.deal), [7, 42]);
     });
   });
 
@@ -219,6 +225,16 @@ test('a game stopped by an error is recorded as not finished once, and Play agai
       assert.strictEqual(lines.length, 2);
       assert.notStrictEqual(lines[1].result, 'not-finished');
     }, null, ['a fault in the program']);
+  });
+
+test('a record cleared while the last question waits (from another tab) is said to hold no game',
+  async () => {
+    await withPage(async (page, url) => {
+      await open(page, url, 42);
+      await playOneGame(page, () => page.evaluate((key) => localStorage.removeItem(key), kKey));
+      assert.deepStrictEqual(await shownRecord(page), { rows: ['no games played yet'], notes: [],
+        links: [] });
+    });
   });
 
 // A record damaged by hand or by a write cut short: garbage, bytes that are no text, a line

@@ -57,6 +57,10 @@ test('every setting once on a phone, the game still typed by taps', async () => 
     await use(page, 'show-keys', 'tap');
     assert.strictEqual(await state(page, 'show-keys'), 'false off');
     assert.ok(await page.isHidden('button[data-key="1"]'));
+    // With no keys of its own, a tap on the picture that claims nothing opens the system's.
+    await page.tap('#screen');
+    assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'typing',
+      'a tap on the picture opens the system keyboard');
     await page.tap('#keys-back');
     assert.ok(await page.isVisible('button[data-key="1"]'), 'the keys back');
     await use(page, 'about-button', 'tap');
@@ -68,6 +72,11 @@ test('every setting once on a phone, the game still typed by taps', async () => 
     assert.equal(about.match(/Permission is hereby granted/g).length, 2);
     await page.tap('#about-close');
     assert.ok(await page.isHidden('#about'));
+    // A tap outside the settings closes them, and types nothing.
+    await page.tap('#settings-button');
+    assert.ok(await page.isVisible('#settings'));
+    await page.tap('#screen', { position: { x: 2, y: 2 } });
+    assert.ok(await page.isHidden('#settings'), 'a tap outside closes the settings');
     await page.tap('button[data-key="n"]');
     await page.tap('button[data-key="Enter"]');
     await page.waitForFunction(() => /DUO-DROP - deal \d+/.test(document.title));

@@ -128,3 +128,31 @@ test('the page sounds the clicks, the bell and a sweep without gaps', async () =
       `half cycles up to the end of the ${tones[i]} Hz tone`);
   }
 });
+
+// The page's own sink, which the recorder above stands in for: each block in one channel at the
+// program's rate, which the browser sends to every speaker (a second channel, left silent, would
+// sound on one side alone).
+test('the page\'s own sink plays each block in one channel, at the program\'s rate', async () => {
+  const args = options(['build']);
+  await withBrowser(path.resolve(args.build, 'site'), async (browser, url) => {
+    const page = await browser.newPage();
+    await page.addInitScript(() => {
+      window.playedBlocks = [];
+      const start = AudioBufferSourceNode.prototype.start;
+      AudioBufferSourceNode.prototype.start = function (...rest) {
+        const { numberOfChannels, sampleRate } = this.buffer;
+        window.playedBlocks.push({ numberOfChannels, sampleRate,
+          sounding: this.buffer.getChannelData(0).some((value) => value !== 0) });
+        return start.apply(this, rest);
+      };
+    });
+    await page.goto(`${url}?deal=${kDeal}`);
+    await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey);
+    await typeKeys(page, 'n\r');  // the cards dealt click
+    await page.waitForFunction(() => window.playedBlocks.some((block) => block.sounding), null,
+      { timeout: 30000 });
+    const played = await page.evaluate(() => window.playedBlocks);
+    assert.deepStrictEqual([...new Set(played.map((block) => [block.numberOfChannels,
+      block.sampleRate].join(' ')))], [`1 ${kRate}`]);
+  });
+});

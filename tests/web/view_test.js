@@ -276,3 +276,59 @@ async () => {
     await page.context().close();
   });
 });
+
+// The lit pixels of the canvas inside each box of canvas pixels.
+function litPixels(boxes) {
+  const context = document.getElementById('screen').getContext('2d');
+  return boxes.map((box) => {
+    const data = context.getImageData(box.x, box.y, box.width, box.height).data;
+    let lit = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      lit += data[i] + data[i + 1] + data[i + 2] > 0 ? 1 : 0;
+    }
+    return lit;
+  });
+}
+
+test('upright, every band of the table is drawn: the cards left, both rows of places and the ' +
+  'question, the cursor after it', async () => {
+  const args = options(['build']);
+  const screen = kScreens.find((s) => s.name === 'phone upright');
+  await withBrowser(path.resolve(args.build, 'site'), async (browser, url) => {
+    const page = await open(browser, screen, `${url}?deal=7&quiet`);
+    await page.waitForFunction(() => window.duoDrop && duoDrop.state.waitingForKey);
+    await page.evaluate(() => DuoFront.listeners.screen.push((shown) => {
+      window.shown = shown;
+    }));
+    await page.keyboard.type('n');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => duoDrop.atPairQuestion() && duoDrop.state.waitingForKey);
+    const { cells, boxes, canvas } = await page.evaluate(() => {
+      const { rows, cursor } = window.shown;
+      const question = rows.findIndex((text) => /EVEN PAIR/.test(text || '')) + 1;
+      // Screen cells that draw a glyph: the first and last of the count line (row 3), the
+      // place numbers 1 and 5 (row 11), the question's first letter; and the cursor's cell.
+      const found = [[3, rows[2].search(/\S/) + 1], [3, rows[2].length],
+        [11, rows[10].indexOf('1') + 1], [11, rows[10].indexOf('5') + 1],
+        [question, rows[question - 1].search(/\S/) + 1], [cursor.row, cursor.column]];
+      const element = document.getElementById('screen');
+      return { cells: found, boxes: found.map(([row, column]) => DuoPicture.cellBox(row, column)),
+        canvas: { width: element.width, height: element.height } };
+    });
+    boxes.forEach((box, i) => {
+      assert.ok(box && box.width > 0 && box.height > 0 && box.x >= 0 && box.y >= 0 &&
+        box.x + box.width <= canvas.width && box.y + box.height <= canvas.height,
+      `cell ${cells[i]} at ${JSON.stringify(box)} in the ${canvas.width} x ${canvas.height} ` +
+        'picture');
+    });
+    const [first, last, one, five, question, cursor] = boxes;
+    assert.ok(first.y === last.y && last.x > first.x, 'the count line on one row');
+    assert.ok(first.y < one.y && one.y < five.y && five.y < question.y, 'the bands in order');
+    const lit = await page.evaluate(litPixels, boxes.slice(0, 5));
+    lit.forEach((pixels, i) => assert.ok(pixels > 0, `cell ${cells[i]} drawn`));
+    assert.ok(cursor.y === question.y && cursor.x > question.x, 'the cursor after the question');
+    assert.ok(await page.isVisible('#cursor'), 'the cursor shown');
+    assert.deepStrictEqual(page.errors, []);
+    await page.context().close();
+  });
+});
