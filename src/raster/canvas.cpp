@@ -1,11 +1,21 @@
 #include "raster/canvas.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 
 namespace duo::raster {
 
 Canvas::Canvas() : rgba_(static_cast<std::size_t>(kImageBytes)) {
-  RenderScreen(shown_, lit_, rgba_);
+  // A blank screen is its cells' paper throughout (a space has no ink, and no cursor is lit):
+  // filled at once, where drawing it cell by cell showed in the web page's start.
+  const std::uint32_t paper = PaletteRgb(Cell{}.background);
+  const std::array<std::uint8_t, 4> pixel = {static_cast<std::uint8_t>(paper >> 16),
+                                             static_cast<std::uint8_t>(paper >> 8),
+                                             static_cast<std::uint8_t>(paper), 255};
+  for (std::size_t at = 0; at < rgba_.size(); at += pixel.size()) {
+    std::copy(pixel.begin(), pixel.end(), rgba_.begin() + static_cast<std::ptrdiff_t>(at));
+  }
 }
 
 bool Canvas::LooksDifferent(const Screen& screen, bool cursorLit, int row, int column) const {
