@@ -3,18 +3,24 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 namespace duo::raster {
 
 Canvas::Canvas() : rgba_(static_cast<std::size_t>(kImageBytes)) {
   // A blank screen is its cells' paper throughout (a space has no ink, and no cursor is lit):
-  // filled at once, where drawing it cell by cell showed in the web page's start.
+  // one pixel of it copied over the rest in doubling blocks, a few large copies. Drawing it cell
+  // by cell, or a loop over its pixels in the browser's first, plain code for the function,
+  // showed in the web page's start, which makes its pictures.
   const std::uint32_t paper = PaletteRgb(Cell{}.background);
   const std::array<std::uint8_t, 4> pixel = {static_cast<std::uint8_t>(paper >> 16),
                                              static_cast<std::uint8_t>(paper >> 8),
                                              static_cast<std::uint8_t>(paper), 255};
-  for (std::size_t at = 0; at < rgba_.size(); at += pixel.size()) {
-    std::copy(pixel.begin(), pixel.end(), rgba_.begin() + static_cast<std::ptrdiff_t>(at));
+  const std::size_t size = rgba_.size();
+  std::uint8_t* rgba = rgba_.data();
+  std::memcpy(rgba, pixel.data(), pixel.size());
+  for (std::size_t done = pixel.size(); done < size; done *= 2) {
+    std::memcpy(rgba + done, rgba, std::min(done, size - done));
   }
 }
 
