@@ -1,11 +1,27 @@
 #include "raster/canvas.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstring>
 
 namespace duo::raster {
 
 Canvas::Canvas() : rgba_(static_cast<std::size_t>(kImageBytes)) {
-  RenderScreen(shown_, lit_, rgba_);
+  // A blank screen is its cells' paper throughout (a space has no ink, and no cursor is lit):
+  // one pixel of it copied over the rest in doubling blocks, a few large copies. Drawing it cell
+  // by cell, or a loop over its pixels in the browser's first, plain code for the function,
+  // showed in the web page's start, which makes its pictures.
+  const std::uint32_t paper = PaletteRgb(Cell{}.background);
+  const std::array<std::uint8_t, 4> pixel = {static_cast<std::uint8_t>(paper >> 16),
+                                             static_cast<std::uint8_t>(paper >> 8),
+                                             static_cast<std::uint8_t>(paper), 255};
+  const std::size_t size = rgba_.size();
+  std::uint8_t* rgba = rgba_.data();
+  std::memcpy(rgba, pixel.data(), pixel.size());
+  for (std::size_t done = pixel.size(); done < size; done *= 2) {
+    std::memcpy(rgba + done, rgba, std::min(done, size - done));
+  }
 }
 
 bool Canvas::LooksDifferent(const Screen& screen, bool cursorLit, int row, int column) const {

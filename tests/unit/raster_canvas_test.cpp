@@ -40,6 +40,10 @@ bool SameAsFresh(const Canvas& canvas, const Screen& screen, bool lit) {
   return std::equal(want.begin(), want.end(), canvas.Pixels().begin(), canvas.Pixels().end());
 }
 
+TEST(RasterCanvas, StartsAsTheBlankScreensPicture) {
+  EXPECT_TRUE(SameAsFresh(Canvas{}, Screen{}, false));
+}
+
 // What changed between two draws is exactly the band of the cells whose look changed, and the
 // picture is then the one a full drawing of the new screen gives.
 TEST(RasterCanvas, RedrawsOnlyTheRowsOfCellsWhoseLookChanged) {
