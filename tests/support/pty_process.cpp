@@ -30,6 +30,9 @@ PtyProcess::PtyProcess(const Start& start) {
     throw std::runtime_error("forkpty failed");
   }
   if (pid_ == 0) {
+    if (start.closed >= 0) {
+      close(start.closed);
+    }
     exec.Exec();
   }
 }

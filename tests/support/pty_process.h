@@ -22,6 +22,7 @@ class PtyProcess {
     bool onlyThisEnvironment = false;
     int rows = 25;
     int columns = 80;
+    int closed = -1;  // a standard descriptor the program starts without (-1: none)
   };
 
   // Throws std::runtime_error when no pseudo-terminal can be had.
