@@ -56,7 +56,10 @@ std::vector<std::string> GameEnvironment(const std::string& display, const std::
                                           "MESA_SHADER_CACHE_DISABLE=true",
                                           "LANG=C.UTF-8",
                                           "SDL_AUDIODRIVER=dummy"};
-  for (std::string& setting : fixedTime ? ModelTimeOfDay() : std::vector<std::string>{}) {
+  // The fixed time brings the sanitizers' settings along; without it, SDL's and D-Bus's own
+  // allocations kept to the end must not read as the game's leaks either.
+  for (std::string& setting :
+       fixedTime ? ModelTimeOfDay() : std::vector<std::string>{"ASAN_OPTIONS=detect_leaks=0"}) {
     environment.push_back(std::move(setting));
   }
   if (!display.empty()) {
