@@ -1,8 +1,10 @@
 // The SDL module's window where there is no window system to show it, and on SDL's offscreen
-// driver: the reason it cannot open whole, and nothing of X11's set on another driver.
+// driver: the reason it cannot open whole; nothing of X11's set on another driver, and a wait
+// for events that waits where the driver gives the game's loop no descriptor to sleep on.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -55,7 +57,7 @@ TEST(SdlModuleWindow, TheReasonItCannotOpenIsGivenWholeWhereItFits) {
   }
 }
 
-TEST(SdlModuleWindow, TheX11SurfaceHintIsSetOnX11Alone) {
+TEST(SdlModuleWindow, OnADriverWithoutX11NoX11HintAndTheWaitWaits) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the offscreen driver's GL libraries keep what they set up, and are unloaded "
                   "before the leak check could name them";
@@ -76,6 +78,14 @@ TEST(SdlModuleWindow, TheX11SurfaceHintIsSetOnX11Alone) {
   auto getHint = reinterpret_cast<const char* (*)(const char*)>(dlsym(sdl, "SDL_GetHint"));
   ASSERT_NE(getHint, nullptr);
   EXPECT_EQ(getHint("SDL_FRAMEBUFFER_ACCELERATION"), nullptr);
+  // No descriptor: the loop waits here between its frames, or it would spin a core.
+  EXPECT_EQ(module->connectionFd(window), -1);
+  DuoSdlEvent event;
+  while (module->pollEvent(window, &event) != 0) {
+  }
+  const auto start = std::chrono::steady_clock::now();
+  module->waitEvents(window, 300);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
   module->closeWindow(window);
   dlclose(sdl);
 }
